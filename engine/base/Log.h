@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace spoke {
+
+// Priorities of tagged lines, numbered as on Android.
+enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
+
+// Writes one engine log line (printf format; a newline is added).
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes one tagged line with a priority, as the Android log does.
+void logTagged(LogPriority priority, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Where lines go. The default writes to stderr ("D/tag: text" for tagged lines, plain text for
+// engine lines). Tests install their own to read what was logged; null restores the default.
+using LogSink = std::function<void(const std::string& tag, LogPriority priority, const std::string& text)>;
+void setLogSink(LogSink sink);
+
+} // namespace spoke

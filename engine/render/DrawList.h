@@ -1,0 +1,44 @@
+#pragma once
+#include "base/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace spoke {
+
+class Texture;
+
+// One corner of a quad: position in design points (y up), texture coordinate (0..1) and
+// tint (premultiplied by nothing; alpha is the node's displayed opacity).
+struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Rgba colour;
+};
+
+// A run of quads that share one texture (null: untextured, flat colour).
+struct DrawBatch {
+    Texture* texture = nullptr;
+    uint32_t firstVertex = 0; // four vertices a quad, in the order TL, TR, BL, BR
+    uint32_t quadCount = 0;
+};
+
+// What one frame draws: quads in drawing order, grouped into batches as consecutive quads
+// share a texture. Cleared and refilled every frame; its vectors keep their capacity, so a
+// steady frame allocates nothing.
+class DrawList {
+  public:
+    void clear();
+    // Appends one quad; starts a new batch when the texture differs from the last quad's.
+    void addQuad(Texture* texture, const Vertex (&corners)[4]);
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+    std::size_t quadCount() const { return vertices_.size() / 4; }
+
+  private:
+    std::vector<Vertex> vertices_;
+    std::vector<DrawBatch> batches_;
+};
+
+} // namespace spoke

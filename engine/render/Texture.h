@@ -1,0 +1,40 @@
+#pragma once
+#include "base/Geometry.h"
+#include "base/Object.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+namespace spoke {
+
+// Pixels in memory (RGBA, 32 bits) that quads are drawn from. The renderer uploads them to
+// the GPU (or its software target) on first use and again whenever the version changes, so a
+// glyph atlas can grow while labels use it.
+class Texture : public Object {
+  public:
+    // Takes ownership of the surface (converted to RGBA32 if needed). Null on failure.
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
+    // Loads a PNG by resource name; null (and a log line naming it) when missing or malformed.
+    static Texture* createFromFile(const std::string& name);
+    ~Texture() override;
+
+    const std::string& name() const { return name_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    SDL_Surface* surface() const { return surface_; }
+
+    // Pixels changed: the renderer uploads them again before the next draw.
+    void markDirty() { ++version_; }
+    uint32_t version() const { return version_; }
+
+  private:
+    Texture() = default;
+    SDL_Surface* surface_ = nullptr;
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    uint32_t version_ = 1;
+};
+
+} // namespace spoke

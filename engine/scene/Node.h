@@ -1,0 +1,168 @@
+#pragma once
+#include "base/Geometry.h"
+#include "base/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spoke {
+
+class Action;
+class DrawList;
+
+// A node of the scene tree. Position, anchor point and content size are in design points in
+// the parent's space; rotation is clockwise in degrees. A parent holds a reference on each
+// child. Children are kept in drawing order: by z-order, ties in order of arrival; children
+// with a negative z-order are drawn before their parent, the rest after it.
+class Node : public Object {
+  public:
+    static constexpr int kNoTag = -1;
+
+    // An empty node, handed to the release pool.
+    static Node* create();
+    ~Node() override;
+
+    // Two-phase construction: factories call init() after allocation. Default: true.
+    virtual bool init();
+
+    // Tree.
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    // The first child added with the tag, or null.
+    Node* childByTag(int tag) const;
+    // Children in drawing order.
+    const std::vector<Node*>& children() const { return children_; }
+    Node* parent() const { return parent_; }
+    // Removal with clean-up stops the removed node's actions and timers (and its subtree's).
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+
+    int zOrder() const { return zOrder_; }
+    // Changes the z-order; the parent re-sorts (arrival order is kept for ties).
+    void setZOrder(int z);
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // Geometry.
+    Vec2 position() const { return position_; }
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    float x() const { return position_.x; }
+    float y() const { return position_.y; }
+    // Anchor point as a fraction of the content size; (0.5, 0.5) is the middle.
+    Vec2 anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 anchor);
+    Size contentSize() const { return contentSize_; }
+    virtual void setContentSize(Size size);
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    // The x scale (the uniform scale when both are equal).
+    float scale() const { return scaleX_; }
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float sx);
+    void setScaleY(float sy);
+    float rotation() const { return rotation_; }
+    void setRotation(float degreesClockwise);
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
+    // Colour and opacity. With cascading on, a node passes its displayed colour and opacity
+    // on to its children, which multiply them with their own.
+    Rgb colour() const { return colour_; }
+    virtual void setColour(Rgb c);
+    uint8_t opacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t o);
+    Rgb displayedColour() const;
+    uint8_t displayedOpacity() const;
+    bool cascadesColour() const { return cascadeColour_; }
+    bool cascadesOpacity() const { return cascadeOpacity_; }
+    void setCascadeColour(bool on) { cascadeColour_ = on; }
+    void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
+
+    // Spaces.
+    // Maps the node's own space (origin at its bottom-left corner) into its parent's space.
+    Transform nodeToParentTransform() const;
+    Transform nodeToWorldTransform() const;
+    Transform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The content rectangle in the parent's space, after scale and rotation.
+    Rect boundingBox() const;
+
+    // Stage. A node is on stage while it belongs to the running scene's tree. Its actions and
+    // timers advance only while it is on stage.
+    virtual void onEnterStage();
+    virtual void onLeaveStage();
+    virtual void onEntryTransitionFinished();
+    virtual void onExitTransitionStarted();
+    bool isOnStage() const { return onStage_; }
+    // Stops this node's actions and timers and those of its whole subtree.
+    virtual void cleanup();
+
+    // Actions. The node retains a running action until it finishes or is stopped.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* actionByTag(int tag) const;
+    int runningActionCount() const;
+
+    // Timers. update(dt) runs every frame once scheduled; keyed callbacks run at an interval
+    // or once. Rescheduling a key replaces it.
+    void scheduleEveryFrame();
+    void unscheduleEveryFrame();
+    virtual void update(float dt);
+    void schedule(const std::string& key, float intervalSeconds, std::function<void(float)> callback);
+    void scheduleOnce(const std::string& key, float delaySeconds, std::function<void(float)> callback);
+    void unschedule(const std::string& key);
+    void unscheduleAll();
+
+    // Drawing. visit() draws the subtree in order; draw() adds the node's own quads with its
+    // world transform and displayed colour and opacity.
+    void visit(DrawList& list, const Transform& parentWorld);
+    virtual void draw(DrawList& list, const Transform& world);
+
+    // The C++ class name of the object ("GameScene"), without namespaces.
+    std::string className() const;
+
+    Node();
+
+  protected:
+    // The node's contribution to its children's displayed colour and opacity.
+    void updateDisplayed();
+
+  private:
+    void insertSorted(Node* child);
+    void detachChild(Node* child, bool cleanup);
+    void markTransformDirty();
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    int zOrder_ = 0;
+    int tag_ = kNoTag;
+    uint64_t arrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+
+    Rgb colour_;
+    uint8_t opacity_ = 255;
+    bool cascadeColour_ = false;
+    bool cascadeOpacity_ = false;
+
+    bool onStage_ = false;
+    mutable bool transformDirty_ = true;
+    mutable Transform toParent_;
+};
+
+} // namespace spoke

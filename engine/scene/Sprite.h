@@ -1,0 +1,33 @@
+#pragma once
+#include "base/Ref.h"
+#include "scene/Node.h"
+
+#include <string>
+
+namespace spoke {
+
+class SpriteFrame;
+
+// A node drawn from a sprite frame, anchored at its middle by default; its content size is
+// the frame's size in points. An empty sprite draws nothing. A frame name missing from the
+// cache is logged and gives an empty sprite.
+class Sprite : public Node {
+  public:
+    static Sprite* create();
+    static Sprite* createWithFrameName(const std::string& frameName);
+    static Sprite* createWithFrame(SpriteFrame* frame);
+
+    bool init() override;
+    bool initWithFrameName(const std::string& frameName);
+    bool initWithFrame(SpriteFrame* frame);
+
+    SpriteFrame* frame() const { return frame_.get(); }
+    void setFrame(SpriteFrame* frame);
+
+    void draw(DrawList& list, const Transform& world) override;
+
+  private:
+    Ref<SpriteFrame> frame_;
+};
+
+} // namespace spoke

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace spoke {
+
+// The key/value settings store: typed values under string keys, kept in an SQLite file in the
+// data folder. A get returns the default when the key was never written (or holds another
+// kind). Each set is committed at once, so a kill at any instant loses no finished write;
+// flush() makes sure everything is on disk. A corrupt or unreadable file is moved aside
+// (renamed with a ".corrupt-<time>" suffix) and the store starts empty, with a log line. A
+// write that fails (a read-only folder) is logged and the game goes on. Every set is written
+// to the trace as a "store" event.
+class SettingsStore {
+  public:
+    // The process-wide store. Opened lazily in the data folder on first use.
+    static SettingsStore& shared();
+
+    // The folder that holds the store file ("settings.sqlite"). Reopens when changed.
+    void setDataFolder(const std::string& folder);
+    const std::string& dataFolder() const;
+    // The per-user default folder ($XDG_DATA_HOME/unicycle or ~/.local/share/unicycle).
+    static std::string defaultDataFolder();
+
+    std::string getString(const std::string& key, const std::string& fallback);
+    bool getBool(const std::string& key, bool fallback);
+    int getInt(const std::string& key, int fallback);
+    float getFloat(const std::string& key, float fallback);
+
+    void setString(const std::string& key, const std::string& value);
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+
+    void flush();
+    // Closes the file (reopened on next use).
+    void close();
+
+    ~SettingsStore();
+
+  private:
+    SettingsStore();
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string folder_;
+};
+
+} // namespace spoke
