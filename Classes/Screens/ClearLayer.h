@@ -1,0 +1,63 @@
+#pragma once
+#include "Game/GameMode.h"
+#include "scene/Scene.h"
+
+namespace spoke {
+class Label;
+class MenuItem;
+enum class Key;
+} // namespace spoke
+
+// The result screen: the distance just ridden, the best three, the new-record badge.
+class ClearLayer : public spoke::Layer {
+  public:
+    static spoke::Scene* sceneWithResult(GameMode mode, float score);
+    static ClearLayer* createWithResult(GameMode mode, float score);
+    bool initWithResult(GameMode mode, float score);
+    ~ClearLayer() override;
+
+    void onEnterStage() override;
+    void onEntryTransitionFinished() override;
+    void onLeaveStage() override;
+    virtual void onKeyReleased(spoke::Key key);
+
+    virtual GameMode getGameMode() const { return gameMode_; }
+    virtual bool getIsPortrait() const { return isPortrait_; }
+    virtual float getScorePoint() const { return scorePoint_; }
+    virtual void setScorePoint(float score) { scorePoint_ = score; }
+    virtual spoke::Label* getScoreLabel() const { return scoreLabel_; }
+    virtual spoke::Label* getScorePtLabel() const { return scorePtLabel_; }
+    virtual spoke::Label* getBestLabel() const { return bestLabel_; }
+    virtual spoke::Label* getBestPtLabel() const { return bestPtLabel_; }
+    virtual spoke::Label* getRankingTitleLabel() const { return rankingTitleLabel_; }
+    virtual spoke::Node* getNewRecord() const { return newRecord_; }
+
+    void initPortraitLayout();
+    void initLandscapeLayout();
+    void setScoreLabel(float y);
+    void setBasicMenuPortrait(int arrangement);
+    void setBasicMenuLandscape(int arrangement);
+    void particleEnding();
+    void callReviewPopup(float elapsed);
+    void showInterstitialAd();
+
+    void twitterTouched(spoke::MenuItem* sender);
+    void moreAppsTouched(spoke::MenuItem* sender);
+    void titleTouched(spoke::MenuItem* sender);
+    void retryTouched(spoke::MenuItem* sender);
+
+  private:
+    ClearLayer();
+    GameMode gameMode_ = GameMode::Normal;
+    bool isPortrait_ = false;
+    float scorePoint_ = 0;
+    spoke::Label* scoreLabel_ = nullptr;
+    spoke::Label* scorePtLabel_ = nullptr;
+    spoke::Label* bestLabel_ = nullptr;
+    spoke::Label* bestPtLabel_ = nullptr;
+    spoke::Label* rankingTitleLabel_ = nullptr;
+    spoke::Node* newRecord_ = nullptr;
+    float windowWidth_ = 0, windowHeight_ = 0;
+    spoke::Vec2 centre_;
+    int platform_ = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include "scene/Menu.h"
+
+#include <string>
+
+// The button of every screen: images from sprite-frame names, pressed feedback by scale and tint.
+class MenuItemSpriteFrame : public spoke::ImageMenuItem {
+  public:
+    // Scale actions of the press feedback carry this tag.
+    static constexpr int kFeedbackActionTag = -1061138430;
+
+    static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
+                                       const Callback& callback);
+    static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
+                                       const std::string& disabled);
+    static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
+                                       const std::string& disabled, const Callback& callback);
+    template <class T>
+    static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected, T* target,
+                                       void (T::*selector)(spoke::MenuItem*)) {
+        return create(normal, selected, "", target, selector);
+    }
+    template <class T>
+    static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
+                                       const std::string& disabled, T* target,
+                                       void (T::*selector)(spoke::MenuItem*)) {
+        return create(normal, selected, disabled, [target, selector](spoke::MenuItem* sender) {
+            (target->*selector)(sender);
+        });
+    }
+    ~MenuItemSpriteFrame() override;
+
+    void setSelectedScaleRatio(float ratio) { selectedScaleRatio_ = ratio; }
+    void setSelectedColor(spoke::Rgb colour) { selectedColour_ = colour; }
+
+    void pressBegan() override;
+    void pressLeft() override;
+    void activate() override;
+
+  private:
+    MenuItemSpriteFrame() = default;
+    float selectedScaleRatio_ = 1.0f;
+    spoke::Vec2 restingScale_{1.0f, 1.0f};
+    spoke::Rgb restingColour_{255, 255, 255};
+    spoke::Rgb selectedColour_{255, 255, 255};
+};
