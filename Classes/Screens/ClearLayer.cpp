@@ -1,0 +1,327 @@
+#include "Screens/ClearLayer.h"
+
+#include "Game/GameScene.h"
+#include "Platform/NativeInterface.h"
+#include "Screens/GameSceneCode.h"
+#include "Screens/TitleLayer.h"
+#include "Utils/GameViewHelper.h"
+#include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/PrivateUserDefault.h"
+#include "Utils/SoundManager.h"
+#include "Utils/VisibleRect.h"
+
+#include "base/Platform.h"
+#include "runtime/Events.h"
+#include "runtime/SceneRunner.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace spoke;
+
+namespace {
+
+const char* const kSheet = "ending_gameimage.plist";
+const char* const kSheetTexture = "ending_gameimage.png";
+const char* const kParticles = "ending_particle.plist";
+const char* const kFont = "fonts/Brimly_Basic.ttf";
+const char* const kEnterSound = "SE_Enter.mp3";
+const char* const kResultMusic = "BGM_Result.mp3";
+const char* const kReviewTimer = "callReviewPopup";
+constexpr Rgb kPressedGrey{166, 166, 166};
+constexpr float kRowFontSize = 18;
+constexpr float kRowSpacing = 18 + 2.5f;
+constexpr float kReviewDelaySeconds = 1.0f;
+constexpr float kLeaveFadeSeconds = 0.8f;
+
+enum Tag {
+    kTagBackground = 1,
+    kTagResultPanel = 4,
+    kTagTopPanel = 5,
+    kTagScoreBlock = 9,
+    kTagScoreLabel = 10,
+    kTagUnitLabel = 11,
+    kTagTopTitle = 16,
+    kTagFirstRow = 18,
+    kTagNewRecord = 21,
+    kTagMoreApps = 22,
+    kTagLowerMenu = 23,
+    kTagRetryMenu = 24,
+    kTagShareMenu = 28,
+    kTagParticles = 30,
+};
+
+MenuItemSpriteFrame* greyButton(const char* frame, MenuItem::Callback callback) {
+    MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(frame, frame, callback);
+    if (item) item->setSelectedColor(kPressedGrey);
+    return item;
+}
+
+Label* blackLabel(const std::string& text, float size) {
+    Label* label = Label::create(text, kFont, size, Size(), HAlign::Left, VAlign::Top);
+    label->setColour(kBlack);
+    return label;
+}
+
+std::string distanceText(float hundredths) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2lf %s", static_cast<double>(hundredths / 100.0f), "m");
+    return text;
+}
+
+} // namespace
+
+Scene* ClearLayer::sceneWithResult(GameMode mode, float score) {
+    Scene* scene = Scene::create();
+    if (ClearLayer* layer = createWithResult(mode, score)) scene->addChild(layer, 1, 1);
+    return scene;
+}
+
+ClearLayer* ClearLayer::createWithResult(GameMode mode, float score) {
+    return makePooled(new ClearLayer(), &ClearLayer::initWithResult, mode, score);
+}
+
+ClearLayer::ClearLayer() {
+    SpriteFrameCache::shared().addSheet(kSheet);
+}
+
+ClearLayer::~ClearLayer() {
+    SpriteFrameCache::shared().removeSheet(kSheet);
+    TextureCache::shared().remove(kSheetTexture);
+}
+
+bool ClearLayer::initWithResult(GameMode mode, float score) {
+    if (!Layer::init()) return false;
+    gameMode_ = mode;
+    scorePoint_ = score;
+    Size window = SceneRunner::shared().windowSize();
+    windowWidth_ = window.width;
+    windowHeight_ = window.height;
+    centre_ = Vec2(window.width / 2, window.height / 2);
+    platform_ = static_cast<int>(targetPlatform());
+
+    isPortrait_ = GameViewHelper::isOrientationPortrait();
+    if (isPortrait_) {
+        initPortraitLayout();
+    } else {
+        initLandscapeLayout();
+    }
+
+    if (targetPlatform() == Platform::Android) {
+        KeyListener* keys = KeyListener::create();
+        keys->keyReleased = [this](Key key) { onKeyReleased(key); };
+        EventDispatcher::shared().addListener(keys, this);
+    }
+    return true;
+}
+
+void ClearLayer::initPortraitLayout() {
+    Vec2 bgScale = GameViewHelper::getBGScaleRate();
+
+    Sprite* background = Sprite::createWithFrameName("ending_back.png");
+    background->setScale(bgScale.x, bgScale.y);
+    background->setPosition(centre_);
+    addChild(background, kTagBackground, kTagBackground);
+
+    Sprite* panel = Sprite::createWithFrameName("ending_detailback.png");
+    panel->setPosition(VisibleRect::center() + Vec2(0, 20));
+    panel->setScale(std::min(bgScale.x, bgScale.y));
+    addChild(panel, kTagResultPanel, kTagResultPanel);
+    const Rect d = panel->boundingBox();
+
+    setScoreLabel(d.maxY() - 100);
+
+    Sprite* badge = Sprite::createWithFrameName("ending_newrecord.png");
+    const Size badgeSize = badge->contentSize();
+    badge->setPosition(d.maxX() - badgeSize.width, d.maxY() - 0.3f * badgeSize.height);
+    badge->setScale(0.9f);
+    addChild(badge, kTagNewRecord, kTagNewRecord);
+    badge->setVisible(false);
+
+    MenuItemSpriteFrame* share =
+        greyButton("ending_icon_share.png", [this](MenuItem* s) { twitterTouched(s); });
+    share->setAnchorPoint(Vec2(0.5f, 0.5f));
+    share->setPosition(0, 0);
+    const Size shareSize = share->contentSize();
+    Menu* shareMenu = Menu::create({share});
+    shareMenu->setPosition(d.minX() + 10 + shareSize.width / 2, d.maxY() - (10 + shareSize.height / 2));
+    addChild(shareMenu, kTagShareMenu, kTagShareMenu);
+
+    Sprite* topPanel = Sprite::createWithFrameName("ending_detailsmallback.png");
+    topPanel->setAnchorPoint(Vec2(0.5f, 0));
+    topPanel->setPosition(centre_.x, d.minY() + 40);
+    addChild(topPanel, kTagTopPanel, kTagTopPanel);
+    const Rect s = topPanel->boundingBox();
+
+    Label* title = blackLabel("Top 3 Scores", kRowFontSize);
+    title->setAnchorPoint(Vec2(0.5f, 0.5f));
+    title->setPosition(s.midX(), s.maxY() - 18);
+    addChild(title, kTagTopTitle, kTagTopTitle);
+
+    const float rowHeight = (s.size.height - (18 + 25)) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const float y = s.minY() + 10 + rowHeight - kRowSpacing * static_cast<float>(i - 1);
+        Label* value = blackLabel("", kRowFontSize);
+        value->setAnchorPoint(Vec2(1, 0.5f));
+        value->setPosition(s.maxX() - 30, y);
+        addChild(value, kTagFirstRow + i, kTagFirstRow + i);
+
+        char numeral[8];
+        std::snprintf(numeral, sizeof numeral, "%d", i + 1);
+        Label* rank = blackLabel(numeral, kRowFontSize);
+        rank->setAnchorPoint(Vec2(0, 0.5f));
+        rank->setPosition(s.minX() + 10, y);
+        addChild(rank, kTagFirstRow + i, kTagFirstRow + i);
+    }
+
+    setBasicMenuPortrait(2);
+}
+
+void ClearLayer::initLandscapeLayout() {
+    // The game is played in portrait. A landscape window shows the background, the distance
+    // and the retry and title buttons; the top-3 rows and the badge are left out, and the
+    // steps that look them up skip them.
+    Vec2 bgScale = GameViewHelper::getBGScaleRate();
+    Sprite* background = Sprite::createWithFrameName("ending_back.png");
+    background->setScale(bgScale.x, bgScale.y);
+    background->setPosition(centre_);
+    addChild(background, kTagBackground, kTagBackground);
+    setScoreLabel(0.6f * windowHeight_);
+    setBasicMenuLandscape(2);
+}
+
+void ClearLayer::setScoreLabel(float y) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2lf", static_cast<double>(getScorePoint() / 100.0f));
+    scoreLabel_ = Label::create(figure, kFont, 40, Size(), HAlign::Right, VAlign::Center);
+    scoreLabel_->setAnchorPoint(Vec2(0, 0));
+    scoreLabel_->setPosition(0, 0);
+
+    const Size figureSize = scoreLabel_->contentSize();
+    scorePtLabel_ = Label::create("m", kFont, 30, Size(), HAlign::Left, VAlign::Bottom);
+    scorePtLabel_->setAnchorPoint(Vec2(0, 0.6f));
+    scorePtLabel_->setPosition(figureSize.width, figureSize.height / 2);
+
+    const Size unitSize = scorePtLabel_->contentSize();
+    ColourLayer* block = ColourLayer::create(Rgba{0, 0, 0, 0}, figureSize.width + unitSize.width,
+                                             std::max(figureSize.height, unitSize.height));
+    block->setPosition(VisibleRect::center().x - block->contentSize().width / 2, y);
+    block->addChild(scoreLabel_, kTagScoreLabel, kTagScoreLabel);
+    block->addChild(scorePtLabel_, kTagUnitLabel, kTagUnitLabel);
+    addChild(block, kTagScoreBlock, kTagScoreBlock);
+}
+
+void ClearLayer::setBasicMenuPortrait(int) {
+    const Vec2 c = VisibleRect::center();
+    Node* panel = childByTag(kTagResultPanel);
+    const Rect d = panel ? panel->boundingBox() : Rect(c.x, c.y, 0, 0);
+
+    MenuItemSpriteFrame* moreApps =
+        greyButton("ending_btn_moreapps.png", [this](MenuItem* s) { moreAppsTouched(s); });
+    moreApps->setTag(kTagMoreApps);
+    MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
+    MenuItemSpriteFrame* retry = greyButton("ending_btn_retry.png", [this](MenuItem* s) { retryTouched(s); });
+
+    Menu* retryMenu = Menu::create({retry});
+    retryMenu->setPosition(c.x, d.minY() + moreApps->contentSize().height / 2 + 5);
+    addChild(retryMenu, kTagRetryMenu, kTagRetryMenu);
+
+    Menu* lowerMenu = Menu::create({title, moreApps});
+    lowerMenu->layoutHorizontally(10);
+    lowerMenu->setPosition(c.x, d.minY() - (title->contentSize().height / 2 + 5));
+    addChild(lowerMenu, kTagLowerMenu, kTagLowerMenu);
+}
+
+void ClearLayer::setBasicMenuLandscape(int) {
+    MenuItemSpriteFrame* retry = greyButton("ending_btn_retry.png", [this](MenuItem* s) { retryTouched(s); });
+    MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
+    Menu* menu = Menu::create({retry, title});
+    menu->layoutHorizontally(20);
+    menu->setPosition(centre_.x, 0.3f * windowHeight_);
+    addChild(menu, kTagRetryMenu, kTagRetryMenu);
+}
+
+void ClearLayer::onEnterStage() {
+    Layer::onEnterStage();
+    onSceneEnter(static_cast<int>(GameSceneCode::Result));
+    for (int place = 1; place <= 3; ++place) {
+        float best = GameScene::getBestPoint(gameMode_, place);
+        if (best <= 0) continue;
+        if (auto* row = dynamic_cast<Label*>(childByTag(17 + place))) row->setText(distanceText(best));
+    }
+
+    Node* badge = childByTag(kTagNewRecord);
+    if (!badge) return;
+    float best1 = GameScene::getBestPoint(gameMode_, 1);
+    badge->setVisible(scorePoint_ > 0 && scorePoint_ >= best1);
+    if (!badge->isVisible()) return;
+    particleEnding();
+    scheduleOnce(kReviewTimer, kReviewDelaySeconds, [this](float elapsed) { callReviewPopup(elapsed); });
+}
+
+void ClearLayer::onEntryTransitionFinished() {
+    Layer::onEntryTransitionFinished();
+    SoundManager::getInstance()->playBackgroundMusic(kResultMusic, true);
+    showInterstitialAd();
+}
+
+void ClearLayer::onLeaveStage() {
+    EventDispatcher::shared().removeListenersFor(this);
+    Layer::onLeaveStage();
+}
+
+void ClearLayer::onKeyReleased(Key key) {
+    if (key == Key::Back) showExitAd();
+}
+
+void ClearLayer::particleEnding() {
+    ParticleSystem* shower = ParticleSystem::createFromFile(kParticles);
+    if (!shower) return;
+    shower->setPosition(VisibleRect::top() + Vec2(0, 150));
+    addChild(shower, kTagParticles, kTagParticles);
+}
+
+void ClearLayer::callReviewPopup(float) {
+    showReviewPopup();
+}
+
+void ClearLayer::showInterstitialAd() {
+    const int count = PrivateUserDefault::getPlayCount() + 1;
+    PrivateUserDefault::setPlayCount(count);
+    reportFlurryWithGameCount(count);
+    showInterstitialAdWithCount(count);
+}
+
+void ClearLayer::twitterTouched(MenuItem*) {
+    SoundManager::getInstance()->playSound(kEnterSound);
+    reportFlurryWithEvent("E_TWITTER");
+    launchTwitter(2, static_cast<int64_t>(std::llround(scorePoint_)), "m");
+}
+
+void ClearLayer::moreAppsTouched(MenuItem*) {
+    SoundManager::getInstance()->playSound(kEnterSound);
+    showWallAd();
+    reportFlurryWithEvent("E_RECOMMEND_BUTTON");
+}
+
+void ClearLayer::titleTouched(MenuItem*) {
+    SoundManager::getInstance()->stopBackgroundMusic();
+    SoundManager::getInstance()->playSound(kEnterSound);
+    reportFlurryWithEvent("E_TITLE_BUTTON");
+    showInterstitialAdEveryTime();
+    SceneRunner::shared().replaceSceneWithFade(TitleLayer::scene(), kLeaveFadeSeconds);
+}
+
+void ClearLayer::retryTouched(MenuItem*) {
+    SoundManager::getInstance()->stopBackgroundMusic();
+    SoundManager::getInstance()->playSound(kEnterSound);
+    reportFlurryWithEvent("E_RETRY_BUTTON");
+    SceneRunner::shared().replaceSceneWithFade(GameScene::sceneWithGameMode(GameMode::Normal),
+                                               kLeaveFadeSeconds);
+}
