@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, testing, playing and regenerating the assets need.
+# Quiet and quick when everything is already there; asks apt only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+    # toolchain
+    build-essential cmake ninja-build pkg-config git clang-format
+    # libraries of the engine and the game
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libbox2d-dev libpugixml-dev libsqlite3-dev
+    # the Java host and the JNI bridge
+    openjdk-17-jdk-headless
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # the asset generator: drawing, the game's font, MP3 encoding
+    python3 python3-pil fonts-quicksand lame
+    # headless and windowed runs without a real display
+    xvfb xauth xdotool
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == ii* ]] || missing+=("$pkg")
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=()
+if ((EUID != 0)); then
+    SUDO=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: done"
