@@ -1,0 +1,106 @@
+#pragma once
+#include "Game/GameMode.h"
+#include "Screens/PauseDelegate.h"
+#include "scene/Scene.h"
+
+namespace spoke {
+class Label;
+class Menu;
+class MenuItem;
+} // namespace spoke
+
+class GameLayer;
+class InputLayer;
+
+// The play scene: hosts one run from the tap-to-start overlay to the hand-over to the result
+// screen, with the distance display and the pause button. One play scene at a time is
+// reachable through sharedGameScene().
+class GameScene : public spoke::Scene, public PauseDelegate {
+  public:
+    // Tags (equal to z-orders) of the scene's children.
+    static constexpr int kGameLayerTag = 1;
+    static constexpr int kControlButtonTag = 4;
+    static constexpr int kScoreFrameTag = 6;
+    static constexpr int kScoreLabelTag = 7;
+    static constexpr int kPauseMenuTag = 8;
+    static constexpr int kDimmerTag = 9;
+    static constexpr int kTapToStartTag = 200;
+    static constexpr int kHelpPictureTag = 302;
+    static constexpr int kPauseLayerTag = 303;
+
+    // A play scene ready to be run; null when it could not be built.
+    static GameScene* sceneWithGameMode(GameMode mode);
+    // Same as sceneWithGameMode.
+    static GameScene* createWithGameMode(GameMode mode);
+    // The play scene that exists now, or null.
+    static GameScene* sharedGameScene();
+
+    // Place 1 to 3 of the mode's best-distance table; 0 for an unknown mode or place.
+    static float getBestPoint(GameMode mode, int place);
+    // Stores place 1 to 3 of the mode's table; an unknown mode stores nothing.
+    static void setBestPoint(GameMode mode, int place, float distance);
+
+    GameScene();
+    ~GameScene() override;
+
+    // Builds the head-up display and the play layer; false when the base scene fails.
+    bool initWithGameMode(GameMode mode);
+
+    void onEnterStage() override;
+    void onLeaveStage() override;
+    void update(float dt) override;
+
+    // The play layer (tag 1), or null.
+    GameLayer* getGameLayer() const;
+    // The distance label (tag 7), or null.
+    spoke::Label* getScoreLabel() const;
+    // The menu holding the pause button (tag 8), or null.
+    spoke::Menu* getPauseMenu() const;
+    // The play layer's input layer, or null when there is no play layer.
+    InputLayer* getInputLayer() const;
+
+    // Shows the dimmer, the help picture and the blinking tap-to-start sign.
+    void gameTapStart();
+    // Starts the run: removes the overlay, starts the simulation, enables the pause button.
+    void gameStart();
+    // Shows the distance (hundredths of a metre) and keeps it as the score.
+    void updateScore(float distance);
+    // Adds to the score while a run is in progress.
+    void addScore(float delta);
+    // The rider fell: stops the music and hands over to gameClear after 2 s. Runs once.
+    void gameEnd(bool unused);
+    // Reports and stores the distance and fades to the result screen.
+    void gameClear();
+
+    // Handler of the pause button.
+    void pauseTouched(spoke::MenuItem* sender);
+    // Opens the pause menu and freezes the main loop.
+    void pauseGame();
+
+    // Back to the game from the pause menu.
+    void restartTouched() override;
+    // Back to the title from the pause menu; stores nothing.
+    void titleTouched() override;
+    // Opens the more-apps page; the pause menu stays.
+    void moreAppsTouched() override;
+
+    virtual GameMode getGameMode() const { return gameMode_; }
+    virtual float getScore() const { return score_; }
+    virtual void setScore(float score) { score_ = score; }
+    virtual bool getIsGameStart() const { return isGameStart_; }
+    virtual void setIsGameStart(bool started) { isGameStart_ = started; }
+    virtual bool getIsGameOver() const { return isGameOver_; }
+    virtual void setIsGameOver(bool over) { isGameOver_ = over; }
+
+    // Removes a non-null node from its parent with clean-up.
+    void nodeRemoveFromParent(spoke::Node* node);
+
+  private:
+    void showScore();
+    void storeBestPoints();
+
+    GameMode gameMode_ = GameMode::Normal;
+    float score_ = 0;
+    bool isGameStart_ = false;
+    bool isGameOver_ = false;
+};
