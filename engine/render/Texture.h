@@ -9,6 +9,34 @@ struct SDL_Surface;
 
 namespace spoke {
 
+class Texture;
+
+// Hears of every texture's destruction, so copies made from it (a renderer's uploads) are
+// dropped before its address can be reused. The pointer must not be dereferenced.
+class TextureObserver {
+  public:
+    virtual void textureDestroyed(const Texture* texture) = 0;
+
+  protected:
+    ~TextureObserver() = default;
+};
+
+// Part of every texture: tells the observers when its texture goes.
+class TextureLifetime {
+  public:
+    explicit TextureLifetime(const Texture* owner) : owner_(owner) {}
+    ~TextureLifetime();
+    TextureLifetime(const TextureLifetime&) = delete;
+    TextureLifetime& operator=(const TextureLifetime&) = delete;
+
+    // Observers are told in the order they were added; adding one twice has no effect.
+    static void addObserver(TextureObserver* observer);
+    static void removeObserver(TextureObserver* observer);
+
+  private:
+    const Texture* owner_;
+};
+
 // Pixels in memory (RGBA, 32 bits) that quads are drawn from. The renderer uploads them to
 // the GPU (or its software target) on first use and again whenever the version changes, so a
 // glyph atlas can grow while labels use it.
@@ -35,6 +63,7 @@ class Texture : public Object {
     std::string name_;
     int width_ = 0, height_ = 0;
     uint32_t version_ = 1;
+    TextureLifetime lifetime_{this};
 };
 
 } // namespace spoke
