@@ -38,9 +38,13 @@ class Action : public Object {
     int tag_ = kNoTag;
 };
 
-// An action with a duration; progress(t) is called with t from 0 to 1.
+// An action with a duration; progress(t) is called with t from 0 to 1. It is done once its
+// elapsed time reaches the duration, give or take kTimeTolerance (sums of frame times carry
+// rounding errors).
 class TimedAction : public Action {
   public:
+    static constexpr double kTimeTolerance = 1e-9;
+
     double duration() const { return duration_; }
     double elapsed() const { return elapsed_; }
     void start(Node* target) override;
@@ -54,7 +58,6 @@ class TimedAction : public Action {
   private:
     double duration_;
     double elapsed_ = 0;
-    bool begun_ = false;
 };
 
 // Runs its actions one after the other. Time left over when one finishes flows into the next

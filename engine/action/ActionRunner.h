@@ -15,15 +15,20 @@ class ActionRunner {
   public:
     static ActionRunner& shared();
 
+    // Starts the action on the node; it receives the time of every later tick. Null is ignored.
     void run(Action* action, Node* target);
+    // Stops the action wherever it runs; an action not running is ignored.
     void stop(Action* action);
     void stopAll(Node* target);
+    // Stops every action of the node with the tag.
     void stopByTag(Node* target, int tag);
+    // The first running action of the node with the tag, or null.
     Action* byTag(const Node* target, int tag) const;
     int count(const Node* target) const;
     // Total running actions of every node.
     std::size_t total() const;
 
+    // Steps every running action of the nodes on stage by dt seconds.
     void tick(double dt);
 
   private:
@@ -32,6 +37,8 @@ class ActionRunner {
         Ref<Action> action;
         bool stopped;
     };
+    template <class Match> void stopWhere(Match match);
+    void removeStopped();
     std::vector<Entry> entries_; // in order of running
     std::vector<Entry> adding_;  // run during a tick; joins after it
     bool ticking_ = false;

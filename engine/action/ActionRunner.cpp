@@ -1,0 +1,102 @@
+#include "action/ActionRunner.h"
+
+#include "action/Action.h"
+#include "scene/Node.h"
+
+namespace spoke {
+
+ActionRunner& ActionRunner::shared() {
+    // Never destroyed: nodes released during exit still stop their actions here.
+    static auto* runner = new ActionRunner;
+    return *runner;
+}
+
+void ActionRunner::run(Action* action, Node* target) {
+    if (!action || !target) return;
+    action->start(target);
+    (ticking_ ? adding_ : entries_).push_back({target, Ref<Action>(action), false});
+}
+
+void ActionRunner::stop(Action* action) {
+    stopWhere([action](const Entry& e) { return e.action.get() == action; });
+}
+
+void ActionRunner::stopAll(Node* target) {
+    stopWhere([target](const Entry& e) { return e.target == target; });
+}
+
+void ActionRunner::stopByTag(Node* target, int tag) {
+    stopWhere([target, tag](const Entry& e) { return e.target == target && e.action->tag() == tag; });
+}
+
+Action* ActionRunner::byTag(const Node* target, int tag) const {
+    for (const auto* list : {&entries_, &adding_})
+        for (const Entry& e : *list)
+            if (!e.stopped && e.target == target && e.action->tag() == tag) return e.action.get();
+    return nullptr;
+}
+
+int ActionRunner::count(const Node* target) const {
+    int n = 0;
+    for (const auto* list : {&entries_, &adding_})
+        for (const Entry& e : *list)
+            n += (!e.stopped && e.target == target);
+    return n;
+}
+
+std::size_t ActionRunner::total() const {
+    std::size_t n = 0;
+    for (const auto* list : {&entries_, &adding_})
+        for (const Entry& e : *list)
+            n += !e.stopped;
+    return n;
+}
+
+void ActionRunner::tick(double dt) {
+    // While ticking, entries are only marked: call-backs may run, stop or destroy anything.
+    ticking_ = true;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].stopped || !entries_[i].target->isOnStage()) continue;
+        Action* action = entries_[i].action.get();
+        action->step(dt);
+        if (!entries_[i].stopped && action->isDone()) {
+            entries_[i].stopped = true;
+            action->stop();
+        }
+    }
+    ticking_ = false;
+    for (Entry& e : adding_)
+        entries_.push_back(std::move(e));
+    adding_.clear();
+    removeStopped();
+}
+
+template <class Match> void ActionRunner::stopWhere(Match match) {
+    for (auto* list : {&entries_, &adding_})
+        for (Entry& e : *list)
+            if (!e.stopped && match(e)) {
+                e.stopped = true;
+                e.action->stop();
+            }
+    if (!ticking_) removeStopped();
+}
+
+void ActionRunner::removeStopped() {
+    // Releasing an action can destroy nodes, whose destructors call back in here: the lists are
+    // settled before anything is released.
+    std::vector<Entry> finished;
+    auto sweep = [&finished](std::vector<Entry>& list) {
+        std::size_t kept = 0;
+        for (Entry& e : list) {
+            if (e.stopped)
+                finished.push_back(std::move(e));
+            else
+                list[kept++] = std::move(e);
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    };
+    sweep(entries_);
+    sweep(adding_);
+}
+
+} // namespace spoke
