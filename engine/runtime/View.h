@@ -14,6 +14,7 @@ enum class ResolutionPolicy { FixedWidth };
 // (texture pixels per point).
 class View {
   public:
+    // Until a design resolution is set, the design is the frame itself, one pixel a point.
     View(std::string name, Size framePixels);
 
     const std::string& name() const { return name_; }
