@@ -21,8 +21,10 @@ struct FontConfig {
 
 // A line (or lines, split at '\n') of TrueType text. Glyphs are rasterised once per font and
 // size into a shared glyph atlas; changing the text only lays out quads again. The content
-// size follows the text (or is the fixed dimensions when given). The default colour is white.
-// A font that is missing or malformed is logged with its name and the label draws nothing.
+// size follows the text (or is the fixed dimensions when given): the widest line by the number
+// of lines times the line height. Labels are anchored at their middle by default and their
+// colour is white. A font that is missing or malformed is logged with its name; the label then
+// draws nothing and has no size.
 class Label : public Node {
   public:
     static Label* create(const std::string& text, const std::string& fontFile, float size,
@@ -40,22 +42,33 @@ class Label : public Node {
     void setHorizontalAlignment(HAlign h);
     void setVerticalAlignment(VAlign v);
 
+    // The glyph atlas the label draws from; null when its font could not be opened.
+    FontAtlas* atlas() const { return atlas_.get(); }
+    // Number of glyph quads the label draws.
+    std::size_t glyphCount() const { return glyphs_.size(); }
+
     void draw(DrawList& list, const Transform& world) override;
 
   private:
+    void openFont();
     void layout();
+    void align(float width, float blockTop);
 
     std::string text_;
     FontConfig config_;
     Size dimensions_;
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
-    FontAtlas* atlas_ = nullptr; // shared, owned by the font cache
+    Ref<FontAtlas> atlas_; // shared with every label of the same font and size
+    float pointsPerPixel_ = 1;
     struct Glyph {
-        Rect quad;  // in the label's space, points
-        Rect uv;    // texture coordinates
+        Rect quad; // in the label's space, points
+        Rect uv;   // texture coordinates, origin top-left
+        Texture* page;
+        uint32_t line;
     };
     std::vector<Glyph> glyphs_;
+    std::vector<float> lineWidths_;
 };
 
 } // namespace spoke
