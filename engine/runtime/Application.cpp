@@ -6,12 +6,16 @@ namespace {
 Application* current = nullptr;
 } // namespace
 
-Application::Application() { current = this; }
+Application::Application() {
+    current = this;
+}
 
 Application::~Application() {
     if (current == this) current = nullptr;
 }
 
-Application* Application::instance() { return current; }
+Application* Application::instance() {
+    return current;
+}
 
 } // namespace spoke

@@ -48,7 +48,7 @@ class TouchListener : public Listener {
     TouchesCallback touchesBegan, touchesMoved, touchesEnded, touchesCancelled;
 
     std::function<bool(Touch* touch)> touchBegan;
-    std::function<void(Touch* touch)> touchMoved, touchEnded, touchCancelled;
+    std::function<void(Touch*touch)> touchMoved, touchEnded, touchCancelled;
     bool swallowsTouches() const { return swallow_; }
     void setSwallowTouches(bool on) { swallow_ = on; }
 
@@ -79,8 +79,10 @@ class EventDispatcher {
   public:
     static EventDispatcher& shared();
 
-    // Registers a listener owned by a node (retained until removed).
+    // Registers a listener owned by a node (retained until removed). A null listener or owner,
+    // or a listener registered already, is ignored.
     void addListener(Listener* listener, Node* owner);
+    // Unregisters and releases the listener; one not registered is ignored.
     void removeListener(Listener* listener);
     // Removes every listener owned by the node (not those of its children).
     void removeListenersFor(Node* owner);
@@ -90,13 +92,15 @@ class EventDispatcher {
     void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
     void dispatchKey(Key key, bool pressed);
 
-    // Off during scene transitions.
+    // Off during scene transitions: touches and keys are dropped.
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
   private:
-    std::vector<Listener*> inPriorityOrder() const;
-    std::vector<Ref<Listener>> listeners_;
+    // The listeners taking part now, the one whose owner is drawn last first.
+    std::vector<Ref<Listener>> inPriorityOrder() const;
+    template <class Match> void removeWhere(Match match);
+    std::vector<Ref<Listener>> listeners_; // in order of registration
     bool enabled_ = true;
 };
 

@@ -35,13 +35,16 @@ class SceneRunner {
     Renderer* renderer() const { return renderer_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
+    // Shows the first scene (it enters the stage); with a scene running already, replaces it.
     void runFirstScene(Scene* scene);
-    // Replaces the running scene at once.
+    // Replaces the running scene at once. The old scene leaves the stage now and is freed at the
+    // end of the frame (unless someone else holds it). A fade in progress is finished first.
     void replaceScene(Scene* scene);
     // Fades the running scene out to the colour and the new one in, over `seconds` in all.
     // The new scene enters the stage when the fade starts and hears that its entry transition
     // finished when it ends; the old one leaves the stage at the end. Touches are not
-    // delivered during the fade.
+    // delivered during the fade. A fade in progress is finished first; no running scene or a
+    // length of 0 replaces at once.
     void replaceSceneWithFade(Scene* scene, float seconds, Rgb colour = Rgb{0, 0, 0});
     // The scene being shown: during a fade, the incoming scene.
     Scene* runningScene() const;
@@ -67,13 +70,18 @@ class SceneRunner {
     const DrawList& drawList() const;
 
     // Ends the running scene (it leaves the stage) and drops every scene; used at exit and
-    // between tests.
+    // between tests. The main loop starts over: running, drawing, frame 0, no renderer.
     void shutdown();
 
   private:
     SceneRunner();
     ~SceneRunner();
     struct Fade;
+    void advanceFade(double dt);
+    // Ends a running fade at once: the old scene leaves, the new one has fully entered.
+    void finishFade();
+    void draw();
+    void drawOverlay(Rgba colour);
     std::unique_ptr<View> view_;
     Renderer* renderer_ = nullptr;
     Ref<Scene> running_;

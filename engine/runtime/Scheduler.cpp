@@ -30,7 +30,12 @@ void Scheduler::schedule(Node* target, const std::string& key, float seconds, bo
                          std::function<void(float)> callback) {
     if (!target || !callback) return;
     removeTimersWhere([&](const Timer& t) { return t.target == target && t.key == key; });
-    Timer timer{target, key, std::max(0.0, static_cast<double>(seconds)), 0.0, repeatOnce, false,
+    Timer timer{target,
+                key,
+                std::max(0.0, static_cast<double>(seconds)),
+                0.0,
+                repeatOnce,
+                false,
                 std::move(callback)};
     (ticking_ ? adding_ : timers_).push_back(std::move(timer));
 }
@@ -66,7 +71,8 @@ void Scheduler::tick(float dt) {
         if (timer.interval <= 0 || timer.elapsed >= timer.interval - kTimeTolerance) fire(timer);
     }
     ticking_ = false;
-    for (Timer& timer : adding_) timers_.push_back(std::move(timer));
+    for (Timer& timer : adding_)
+        timers_.push_back(std::move(timer));
     adding_.clear();
     removeStale();
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr double kRoundingSlack = 1e-4;
 } // namespace
 
-View::View(std::string name, Size framePixels) : name_(std::move(name)), frame_(framePixels) { apply(); }
+View::View(std::string name, Size framePixels) : name_(std::move(name)), frame_(framePixels) {
+    apply();
+}
 
 void View::setFrameSize(Size framePixels) {
     frame_ = framePixels;
@@ -23,9 +25,13 @@ void View::setDesignResolution(Size design, ResolutionPolicy) {
     apply();
 }
 
-Vec2 View::pixelToPoint(Vec2 pixel) const { return {pixel.x / scale_, (frame_.height - pixel.y) / scale_}; }
+Vec2 View::pixelToPoint(Vec2 pixel) const {
+    return {pixel.x / scale_, (frame_.height - pixel.y) / scale_};
+}
 
-Vec2 View::pointToPixel(Vec2 point) const { return {point.x * scale_, frame_.height - point.y * scale_}; }
+Vec2 View::pointToPixel(Vec2 point) const {
+    return {point.x * scale_, frame_.height - point.y * scale_};
+}
 
 void View::apply() {
     // Without a usable design width the frame itself is the design, one pixel a point.
