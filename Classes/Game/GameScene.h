@@ -35,7 +35,7 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     // The play scene that exists now, or null.
     static GameScene* sharedGameScene();
 
-    // Place 1 to 3 of the mode's best-distance table; 0 for an unknown mode or place.
+    // Place 1 to 3 of the mode's best-distance table; 0 for an unknown mode.
     static float getBestPoint(GameMode mode, int place);
     // Stores place 1 to 3 of the mode's table; an unknown mode stores nothing.
     static void setBestPoint(GameMode mode, int place, float distance);
@@ -47,8 +47,6 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     bool initWithGameMode(GameMode mode);
 
     void onEnterStage() override;
-    void onLeaveStage() override;
-    void update(float dt) override;
 
     // The play layer (tag 1), or null.
     GameLayer* getGameLayer() const;

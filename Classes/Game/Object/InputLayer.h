@@ -1,0 +1,62 @@
+#pragma once
+#include "base/Ref.h"
+#include "scene/Scene.h"
+
+#include <vector>
+
+namespace spoke {
+class TouchListener;
+struct Touch;
+} // namespace spoke
+
+class TouchDelegate;
+
+// An invisible full-window layer over the play world: keeps track of the fingers that are
+// down, reduces them to the current touch (the most recent finger still down) and reports it
+// to its delegate while a run is in progress. The first finger lifted before the run starts it.
+class InputLayer : public spoke::Layer {
+  public:
+    // Side of the window under the current touch.
+    enum class TouchStatus { None = 1, Left = 2, Right = 4 };
+
+    // A touch layer with touch enabled; null when the base layer fails.
+    static InputLayer* create();
+    InputLayer();
+    ~InputLayer() override;
+    bool init() override;
+
+    virtual TouchDelegate* getTouchDelegate() const { return touchDelegate_; }
+    virtual void setTouchDelegate(TouchDelegate* delegate) { touchDelegate_ = delegate; }
+    // Starts or stops receiving touches; a repeated call with the same value does nothing.
+    virtual void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+
+    // The status evaluated last.
+    TouchStatus getTouchStatus() const { return touchStatus_; }
+    // True while the run this layer started is in progress.
+    bool isInGame() const;
+
+    // Evaluates the status of a touch position (None when not touching) and reports it.
+    void setTouchStatus(spoke::Vec2 position, bool touching);
+    // Reports the movement since the previous reported move ((0, 0) for the first one).
+    void setTouchMoved(spoke::Vec2 position);
+
+    void onTouchesBegan(const std::vector<spoke::Touch*>& touches);
+    void onTouchesMoved(const std::vector<spoke::Touch*>& touches);
+    void onTouchesEnded(const std::vector<spoke::Touch*>& touches);
+    // A cancelled finger is forgotten like a lifted one, so it cannot stay held.
+    void onTouchesCancelled(const std::vector<spoke::Touch*>& touches);
+
+    // Number of fingers recorded now (shared by every input layer).
+    static std::size_t activeTouchCount();
+
+  private:
+    void forgetTouches(const std::vector<spoke::Touch*>& touches);
+
+    bool started_ = false;
+    TouchStatus touchStatus_ = TouchStatus::None;
+    spoke::Vec2 lastMovedPosition_;
+    TouchDelegate* touchDelegate_ = nullptr;
+    bool touchEnabled_ = false;
+    spoke::Ref<spoke::TouchListener> listener_;
+};

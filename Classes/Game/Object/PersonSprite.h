@@ -1,0 +1,47 @@
+#pragma once
+#include "scene/Sprite.h"
+
+// The rider's upper body with two hands that swing in opposite directions between -30 and
+// 120 degrees to show the rider balancing; the swing can be re-timed at any moment without
+// the hands jumping.
+class PersonSprite : public spoke::Sprite {
+  public:
+    // Swing ends of the back hand (the front hand mirrors it: the two add up to 90).
+    static constexpr float kLowAngle = -30;
+    static constexpr float kHighAngle = 120;
+    static constexpr int kBackHandTag = 5;
+
+    // A rider with its hands at rest; null when the initialisation fails.
+    static PersonSprite* create();
+    PersonSprite();
+    bool init() override;
+
+    // Starts the steady swing, 0.8 s a sweep. Call once: a second call stacks another swing.
+    void startBallance();
+    // The hands travel to the swing end nearer the back hand at the new speed, then swing end
+    // to end taking `duration` seconds a sweep.
+    void resetVelocityTwoHands(float duration);
+    // Freezes the rider and both hands where they are.
+    void stopAllActionsPerson();
+    // Spins the rider with a growing speed.
+    void updateRotation(float dt);
+
+    spoke::Sprite* getBackHand() const { return backHand_; }
+    spoke::Sprite* getFrontHand() const { return frontHand_; }
+
+    virtual float getRotateDamping() const { return rotateDamping_; }
+    virtual void setRotateDamping(float damping) { rotateDamping_ = damping; }
+    virtual float getRotateIncrease() const { return rotateIncrease_; }
+    virtual void setRotateIncrease(float increase) { rotateIncrease_ = increase; }
+    virtual float getcurrentDuration() const { return currentDuration_; }
+    virtual void setcurrentDuration(float duration) { currentDuration_ = duration; }
+
+  private:
+    void swingFrom(float backHandEnd, float duration);
+
+    float rotateDamping_ = 0;
+    float rotateIncrease_ = 0;
+    float currentDuration_ = 0;
+    spoke::Sprite* backHand_ = nullptr;
+    spoke::Sprite* frontHand_ = nullptr;
+};
