@@ -30,6 +30,10 @@ class ActionRunner {
 
     // Steps every running action of the nodes on stage by dt seconds.
     void tick(double dt);
+    // Actions run from now until the end of the next tick join after that tick. The scene
+    // runner calls it before a frame's scheduler callbacks, so that what they start gets its
+    // first time on the next frame, like anything else started during a frame.
+    void holdNewActions() { ticking_ = true; }
 
   private:
     struct Entry {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <utility>
 // Reference-counted objects. A factory hands a new object to the release pool, which drops
 // that first reference when the scene runner drains it at the end of the frame; whoever keeps
 // the object (a parent node, a cache, an action) takes a reference of its own with retain().
@@ -29,7 +31,8 @@ template <class T> T* pooled(T* object);
 
 // Runs init() on a freshly allocated T with the given arguments: on success the object goes to
 // the release pool and is returned, on failure it is deleted and null is returned.
-template <class T, class... Args> T* makePooled(T* fresh, bool (T::*init)(Args...), Args... args);
+template <class T, class... Params, class... Args>
+T* makePooled(T* fresh, bool (T::*init)(Params...), Args&&... args);
 
 } // namespace spoke
 
@@ -42,9 +45,10 @@ template <class T> T* pooled(T* object) {
     return object;
 }
 
-template <class T, class... Args> T* makePooled(T* fresh, bool (T::*init)(Args...), Args... args) {
+template <class T, class... Params, class... Args>
+T* makePooled(T* fresh, bool (T::*init)(Params...), Args&&... args) {
     if (!fresh) return nullptr;
-    if (!(fresh->*init)(args...)) {
+    if (!(fresh->*init)(std::forward<Args>(args)...)) {
         delete fresh;
         return nullptr;
     }

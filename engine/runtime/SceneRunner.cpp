@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace spoke {
 
@@ -39,6 +40,7 @@ struct SceneRunner::Fade {
     double duration;
     double elapsed;
     Rgb colour;
+    bool startedInUpdate; // by a callback of this frame: its time starts with the next frame
 };
 
 SceneRunner& SceneRunner::shared() {
@@ -97,7 +99,7 @@ void SceneRunner::replaceSceneWithFade(Scene* scene, float seconds, Rgb colour) 
     finishFade();
     if (scene == running_.get()) return;
     Ref<Scene> old = running_;
-    fade_ = std::make_unique<Fade>(Fade{old, seconds, 0.0, colour});
+    fade_ = std::make_unique<Fade>(Fade{old, seconds, 0.0, colour, updating_});
     running_ = scene;
     EventDispatcher::shared().setEnabled(false);
     old->onExitTransitionStarted();
@@ -158,9 +160,12 @@ float SceneRunner::nextDelta(double measuredSeconds) {
 
 void SceneRunner::frame(float dt) {
     if (!paused_) {
+        updating_ = true;
+        ActionRunner::shared().holdNewActions();
         Scheduler::shared().tick(dt);
         ActionRunner::shared().tick(dt);
-        if (fade_) advanceFade(dt);
+        updating_ = false;
+        if (fade_ && !std::exchange(fade_->startedInUpdate, false)) advanceFade(dt);
     }
     if (drawing_) draw();
     ReleasePool::shared().drain();

@@ -88,6 +88,7 @@ class SceneRunner {
     std::unique_ptr<Fade> fade_;
     std::unique_ptr<DrawList> drawList_;
     bool paused_ = false;
+    bool updating_ = false; // the frame's scheduler callbacks and actions are running
     bool drawing_ = true;
     bool freshDelta_ = true;
     bool showStats_ = false;

@@ -8,6 +8,7 @@
 namespace spoke {
 
 class TouchListener;
+struct Touch;
 
 // An item of a menu: a node that the menu presses and activates. Items cascade their colour
 // and opacity to their images.
@@ -103,9 +104,18 @@ class Menu : public Node {
     void onLeaveStage() override;
 
   private:
+    // The enabled, visible item under the point (topmost first), or null.
     MenuItem* itemAt(Vec2 worldPoint) const;
+    bool touchBegan(const Touch& touch);
+    void touchMoved(const Touch& touch);
+    void touchEnded();
+    void touchCancelled();
+    // The pressed item, if it is still one of this menu's items.
+    MenuItem* pressedItem() const;
+
     bool enabled_ = true;
-    MenuItem* active_ = nullptr;
+    bool tracking_ = false;   // a touch began on an item and has not ended
+    Ref<MenuItem> active_;    // the item under that touch, null while it is off every item
     TouchListener* listener_ = nullptr;
 };
 

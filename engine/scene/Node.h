@@ -133,10 +133,6 @@ class Node : public Object {
 
     Node();
 
-  protected:
-    // The node's contribution to its children's displayed colour and opacity.
-    void updateDisplayed();
-
   private:
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);

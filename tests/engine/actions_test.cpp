@@ -82,6 +82,23 @@ TEST_F(ActionsTest, ActionRunFromACallBackStartsOnTheNextFrame) {
     EXPECT_EQ(innerCalls, 1);
 }
 
+// Whatever a frame's timer callbacks start gets its first time on the next frame, just as
+// what the actions themselves start.
+TEST_F(ActionsTest, ActionRunFromATimerStartsOnTheNextFrame) {
+    Node* node = addNode(startScene());
+    uint64_t startedOn = 0, firedOn = 0;
+    node->scheduleOnce("start", 0.5f, [&](float) {
+        startedOn = runner().frameNumber();
+        node->runAction(Sequence::create(
+            {Delay::create(2.0), CallBack::create([&] { firedOn = runner().frameNumber(); })}));
+    });
+
+    runFrames(200);
+
+    EXPECT_EQ(startedOn, 29u);
+    EXPECT_EQ(firedOn, startedOn + 120);
+}
+
 struct Interpolation {
     std::string name;
     std::function<void(Node*)> prepare;

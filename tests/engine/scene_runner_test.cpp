@@ -229,6 +229,22 @@ TEST_F(SceneRunnerTest, ReplacingDuringAFadeFinishesItFirst) {
     EXPECT_FALSE(runner().isInTransition());
 }
 
+TEST_F(SceneRunnerTest, FadeStartedByACallbackLastsItsFullLength) {
+    Node* node = addNode(startScene());
+    uint64_t startedOn = 0;
+    node->scheduleOnce("leave", 0.2f, [&](float) {
+        startedOn = runner().frameNumber();
+        runner().replaceSceneWithFade(Scene::create(), 0.5f);
+    });
+    uint64_t endedOn = 0;
+    for (int i = 0; i < 100 && !endedOn; ++i) {
+        runFrames(1);
+        if (startedOn && !runner().isInTransition()) endedOn = runner().frameNumber() - 1;
+    }
+
+    EXPECT_EQ(endedOn, startedOn + 30);
+}
+
 TEST_F(SceneRunnerTest, FadeWaitsWhileTheMainLoopIsPaused) {
     startScene();
     runner().replaceSceneWithFade(Scene::create(), 0.5f);

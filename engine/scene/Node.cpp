@@ -1,0 +1,363 @@
+#include "scene/Node.h"
+
+#include "action/ActionRunner.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "runtime/Events.h"
+#include "runtime/SceneRunner.h"
+#include "runtime/Scheduler.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace spoke {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// Ties in z-order are broken by arrival across the whole process, so a child moved to another
+// parent or re-sorted keeps its place among the children that arrived before it.
+uint64_t nextArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+bool drawsBefore(const Node* a, const Node* b, uint64_t arrivalA, uint64_t arrivalB) {
+    if (a->zOrder() != b->zOrder()) return a->zOrder() < b->zOrder();
+    return arrivalA < arrivalB;
+}
+
+uint8_t multiply(uint8_t own, uint8_t inherited) {
+    return static_cast<uint8_t>(own * inherited / 255);
+}
+
+// The children as they are now, kept alive while callbacks add or remove nodes.
+std::vector<Ref<Node>> snapshot(const std::vector<Node*>& children) {
+    return std::vector<Ref<Node>>(children.begin(), children.end());
+}
+
+} // namespace
+
+Node::Node() = default;
+
+Node* Node::create() {
+    return makePooled(new Node, &Node::init);
+}
+
+Node::~Node() {
+    ActionRunner::shared().stopAll(this);
+    Scheduler::shared().unscheduleAll(this);
+    EventDispatcher::shared().removeListenersFor(this);
+    std::vector<Node*> children = std::move(children_);
+    for (Node* child : children) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+bool Node::init() {
+    return true;
+}
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->zOrder(), child->tag());
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child) addChild(child, zOrder, child->tag());
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) return;
+    if (child->parent_ || child == this) {
+        log("addChild: %s already has a parent", child->className().c_str());
+        return;
+    }
+    child->retain();
+    child->parent_ = this;
+    child->zOrder_ = zOrder;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    insertSorted(child);
+    if (onStage_) {
+        child->onEnterStage();
+        if (!SceneRunner::shared().isInTransition()) child->onEntryTransitionFinished();
+    }
+}
+
+void Node::insertSorted(Node* child) {
+    auto at = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+        return drawsBefore(a, b, a->arrival_, b->arrival_);
+    });
+    children_.insert(at, child);
+}
+
+Node* Node::childByTag(int tag) const {
+    // Drawing order is not arrival order: the first added is the one that arrived earliest.
+    Node* first = nullptr;
+    for (Node* child : children_)
+        if (child->tag_ == tag && (!first || child->arrival_ < first->arrival_)) first = child;
+    return first;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child && child->parent_ == this) detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    Node* child = childByTag(tag);
+    if (!child) {
+        log("removeChildByTag: no child with tag %d", tag);
+        return;
+    }
+    detachChild(child, cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    for (const Ref<Node>& child : snapshot(children_))
+        removeChild(child.get(), cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    // The callbacks below may remove the child again or drop other references to it.
+    Ref<Node> keep(child);
+    if (child->onStage_) {
+        child->onExitTransitionStarted();
+        child->onLeaveStage();
+    }
+    if (cleanup) child->cleanup();
+    auto at = std::find(children_.begin(), children_.end(), child);
+    if (at == children_.end() || child->parent_ != this) return;
+    children_.erase(at);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::setZOrder(int z) {
+    if (z == zOrder_) return;
+    zOrder_ = z;
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_->insertSorted(this);
+}
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    markTransformDirty();
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float s) {
+    setScale(s, s);
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
+
+void Node::setRotation(float degreesClockwise) {
+    rotation_ = degreesClockwise;
+    markTransformDirty();
+}
+
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
+
+void Node::setColour(Rgb c) {
+    colour_ = c;
+}
+
+void Node::setOpacity(uint8_t o) {
+    opacity_ = o;
+}
+
+// Worked out from the ancestors on every read: trees are shallow, and nothing goes stale when
+// a parent's colour or cascade changes.
+Rgb Node::displayedColour() const {
+    if (!parent_ || !parent_->cascadeColour_) return colour_;
+    Rgb inherited = parent_->displayedColour();
+    return Rgb{multiply(colour_.r, inherited.r), multiply(colour_.g, inherited.g),
+               multiply(colour_.b, inherited.b)};
+}
+
+uint8_t Node::displayedOpacity() const {
+    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+    return multiply(opacity_, parent_->displayedOpacity());
+}
+
+Transform Node::nodeToParentTransform() const {
+    if (!transformDirty_) return toParent_;
+    const float radians = rotation_ * kPi / 180.0f;
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    // Clockwise in a y-up space turns +x towards -y.
+    Transform t;
+    t.a = cosine * scaleX_;
+    t.b = -sine * scaleX_;
+    t.c = sine * scaleY_;
+    t.d = cosine * scaleY_;
+    const Vec2 pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
+    t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
+    toParent_ = t;
+    transformDirty_ = false;
+    return toParent_;
+}
+
+Transform Node::nodeToWorldTransform() const {
+    Transform world = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        world = p->nodeToParentTransform() * world;
+    return world;
+}
+
+Transform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+void Node::onEnterStage() {
+    onStage_ = true;
+    for (const Ref<Node>& child : snapshot(children_))
+        if (child->parent_ == this && !child->onStage_) child->onEnterStage();
+}
+
+void Node::onLeaveStage() {
+    for (const Ref<Node>& child : snapshot(children_))
+        if (child->parent_ == this && child->onStage_) child->onLeaveStage();
+    onStage_ = false;
+}
+
+void Node::onEntryTransitionFinished() {
+    for (const Ref<Node>& child : snapshot(children_))
+        if (child->parent_ == this) child->onEntryTransitionFinished();
+}
+
+void Node::onExitTransitionStarted() {
+    for (const Ref<Node>& child : snapshot(children_))
+        if (child->parent_ == this) child->onExitTransitionStarted();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAll();
+    for (const Ref<Node>& child : snapshot(children_))
+        child->cleanup();
+}
+
+Action* Node::runAction(Action* action) {
+    ActionRunner::shared().run(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    ActionRunner::shared().stopAll(this);
+}
+
+void Node::stopAction(Action* action) {
+    ActionRunner::shared().stop(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    ActionRunner::shared().stopByTag(this, tag);
+}
+
+Action* Node::actionByTag(int tag) const {
+    return ActionRunner::shared().byTag(this, tag);
+}
+
+int Node::runningActionCount() const {
+    return ActionRunner::shared().count(this);
+}
+
+void Node::scheduleEveryFrame() {
+    Scheduler::shared().scheduleEveryFrame(this);
+}
+
+void Node::unscheduleEveryFrame() {
+    Scheduler::shared().unscheduleEveryFrame(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(const std::string& key, float intervalSeconds, std::function<void(float)> callback) {
+    Scheduler::shared().schedule(this, key, intervalSeconds, false, std::move(callback));
+}
+
+void Node::scheduleOnce(const std::string& key, float delaySeconds, std::function<void(float)> callback) {
+    Scheduler::shared().schedule(this, key, delaySeconds, true, std::move(callback));
+}
+
+void Node::unschedule(const std::string& key) {
+    Scheduler::shared().unschedule(this, key);
+}
+
+void Node::unscheduleAll() {
+    Scheduler::shared().unscheduleAll(this);
+}
+
+void Node::visit(DrawList& list, const Transform& parentWorld) {
+    if (!visible_) return;
+    const Transform world = parentWorld * nodeToParentTransform();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(list, world);
+    draw(list, world);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(list, world);
+}
+
+void Node::draw(DrawList&, const Transform&) {}
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                          &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+} // namespace spoke
