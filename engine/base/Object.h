@@ -9,10 +9,10 @@ namespace spoke {
 
 class Object {
   public:
-    Object() = default;
+    Object() { ++live_; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object() { --live_; }
 
     // Takes one more reference.
     void retain() { ++refs_; }
@@ -20,9 +20,12 @@ class Object {
     void release();
     // Number of references held now.
     int referenceCount() const { return refs_; }
+    // Number of objects alive in the process; a screen that comes and goes leaves it unchanged.
+    static long liveCount() { return live_; }
 
   private:
     int refs_ = 1;
+    static inline long live_ = 0;
 };
 
 // Hands a freshly made object (holding its single creation reference) to the release pool and
