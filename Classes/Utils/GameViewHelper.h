@@ -8,15 +8,19 @@ class Label;
 // Screen metrics shared by the screens: background stretch factors, orientation, label font size.
 class GameViewHelper {
   public:
-    // Visible size divided by the frame size in pixels, per axis; computed once.
+    // Visible size divided by the frame size in pixels, per axis; computed once (logging both
+    // sizes), while it is still (0, 0). (0, 0) when there is no view yet.
     static spoke::Vec2 getNativeScreenScale();
-    // Design window size divided by the 320 x 480 (portrait) or 480 x 320 (landscape, square)
-    // reference size the backgrounds are drawn for; computed once.
+    // Design window size divided by the reference size the backgrounds are drawn for; computed
+    // once, while it is still (0, 0). (0, 0) when there is no view yet.
     static spoke::Vec2 getBGScaleRate();
+    // The background factors for a window size: against 320 x 480 when the window is taller
+    // than wide, else against 480 x 320 (a square window counts as landscape).
+    static spoke::Vec2 bgScaleRateFor(spoke::Size window);
     // Height of the advert banner, in points.
     static float getAdHeight();
-    // True when the visible area is taller than wide.
+    // True when the visible area is taller than wide; false without a view.
     static bool isOrientationPortrait();
-    // Sets the TrueType font size of a label (truncated to a whole number).
+    // Sets the TrueType font size of a label (truncated toward zero); a null label is ignored.
     static void changeLabelTTFFontSize(spoke::Label* label, float size);
 };

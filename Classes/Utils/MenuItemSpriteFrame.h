@@ -24,9 +24,8 @@ class MenuItemSpriteFrame : public spoke::ImageMenuItem {
     static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
                                        const std::string& disabled, T* target,
                                        void (T::*selector)(spoke::MenuItem*)) {
-        return create(normal, selected, disabled, [target, selector](spoke::MenuItem* sender) {
-            (target->*selector)(sender);
-        });
+        return create(normal, selected, disabled,
+                      [target, selector](spoke::MenuItem* sender) { (target->*selector)(sender); });
     }
     ~MenuItemSpriteFrame() override;
 
@@ -39,6 +38,8 @@ class MenuItemSpriteFrame : public spoke::ImageMenuItem {
 
   private:
     MenuItemSpriteFrame() = default;
+    // Scales the item to (scaleX, scaleY) over the feedback time, under the feedback tag.
+    void runFeedback(float scaleX, float scaleY);
     float selectedScaleRatio_ = 1.0f;
     spoke::Vec2 restingScale_{1.0f, 1.0f};
     spoke::Rgb restingColour_{255, 255, 255};

@@ -1,0 +1,81 @@
+#include "Utils/MenuItemSpriteFrame.h"
+
+#include "action/Action.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+
+using namespace spoke;
+
+namespace {
+
+// How long the item takes to grow when pressed and to shrink back when let go.
+constexpr double kFeedbackSeconds = 0.1;
+
+// The sprite of a frame in the cache; no image for an empty name or one the cache lacks.
+Sprite* imageOf(const std::string& frameName) {
+    if (frameName.empty()) return nullptr;
+    SpriteFrame* frame = SpriteFrameCache::shared().frame(frameName);
+    return frame ? Sprite::createWithFrame(frame) : nullptr;
+}
+
+} // namespace
+
+MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
+                                                 const Callback& callback) {
+    return create(normal, selected, "", callback);
+}
+
+MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
+                                                 const std::string& disabled) {
+    return create(normal, selected, disabled, Callback());
+}
+
+MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
+                                                 const std::string& disabled, const Callback& callback) {
+    auto* item = new MenuItemSpriteFrame;
+    if (!item->initWithImages(imageOf(normal), imageOf(selected), imageOf(disabled), callback)) {
+        delete item;
+        return nullptr;
+    }
+    return pooled(item);
+}
+
+MenuItemSpriteFrame::~MenuItemSpriteFrame() = default;
+
+void MenuItemSpriteFrame::pressBegan() {
+    ImageMenuItem::pressBegan();
+    if (!isEnabled()) return;
+    // A press during the spring-back keeps the size and colour from before the first press,
+    // not the half-way ones.
+    if (actionByTag(kFeedbackActionTag)) {
+        stopActionByTag(kFeedbackActionTag);
+    } else {
+        restingScale_ = Vec2(scaleX(), scaleY());
+        restingColour_ = colour();
+    }
+    runFeedback(restingScale_.x * selectedScaleRatio_, restingScale_.y * selectedScaleRatio_);
+    setColour(selectedColour_);
+}
+
+void MenuItemSpriteFrame::pressLeft() {
+    ImageMenuItem::pressLeft();
+    if (!isEnabled()) return;
+    stopActionByTag(kFeedbackActionTag);
+    runFeedback(restingScale_.x, restingScale_.y);
+    setColour(restingColour_);
+}
+
+void MenuItemSpriteFrame::activate() {
+    if (!isEnabled()) return;
+    // The callback sees the item at rest: it may read its size or move it elsewhere.
+    stopActionByTag(kFeedbackActionTag);
+    setScale(restingScale_.x, restingScale_.y);
+    setColour(restingColour_);
+    ImageMenuItem::activate();
+}
+
+void MenuItemSpriteFrame::runFeedback(float scaleX, float scaleY) {
+    Action* scale = ScaleTo::create(kFeedbackSeconds, scaleX, scaleY);
+    scale->setTag(kFeedbackActionTag);
+    runAction(scale);
+}
