@@ -1,0 +1,1 @@
+"""Generator of the game's sprite sheets, font, sounds and particle description."""

@@ -1,0 +1,73 @@
+"""ending_particle.plist: the confetti shower over the result screen on a new record.
+
+The system is placed 150 points above the top of the screen, so the pieces are launched
+downwards across the whole width and live long enough to fall past the bottom.
+"""
+
+CONFETTI = {
+    "duration": -1.0,
+    "emissionRate": 45.0,
+    "maxParticles": 300,
+    "lifespan": 6.5,
+    "lifespanVariance": 1.0,
+    "angle": 270.0,
+    "angleVariance": 25.0,
+    "speed": 70.0,
+    "speedVariance": 30.0,
+    "gravityX": 0.0,
+    "gravityY": -30.0,
+    "sourcePositionVarianceX": 190.0,
+    "sourcePositionVarianceY": 10.0,
+    "startSize": 9.0,
+    "startSizeVariance": 3.0,
+    "endSize": 7.0,
+    "endSizeVariance": 2.0,
+    "startColorRed": 0.8,
+    "startColorGreen": 0.6,
+    "startColorBlue": 0.6,
+    "startColorAlpha": 1.0,
+    "startColorVarianceRed": 0.2,
+    "startColorVarianceGreen": 0.4,
+    "startColorVarianceBlue": 0.4,
+    "startColorVarianceAlpha": 0.0,
+    "endColorRed": 0.8,
+    "endColorGreen": 0.6,
+    "endColorBlue": 0.6,
+    "endColorAlpha": 0.85,
+    "endColorVarianceRed": 0.2,
+    "endColorVarianceGreen": 0.4,
+    "endColorVarianceBlue": 0.4,
+    "endColorVarianceAlpha": 0.0,
+    "rotationStart": 0.0,
+    "rotationStartVariance": 180.0,
+    "rotationEnd": 0.0,
+    "rotationEndVariance": 720.0,
+    "textureFrame": "ending_confetti.png",
+    "textureFile": "ending_confetti.png",
+}
+
+
+def plist_text(values):
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+        '<plist version="1.0">',
+        "<dict>",
+    ]
+    for key, value in values.items():
+        lines.append(f"    <key>{key}</key>")
+        if isinstance(value, str):
+            lines.append(f"    <string>{value}</string>")
+        elif isinstance(value, int):
+            lines.append(f"    <integer>{value}</integer>")
+        else:
+            lines.append(f"    <real>{value:g}</real>")
+    lines += ["</dict>", "</plist>", ""]
+    return "\n".join(lines)
+
+
+def write_particles(particle_dir, confetti_image):
+    particle_dir.mkdir(parents=True, exist_ok=True)
+    (particle_dir / "ending_particle.plist").write_text(plist_text(CONFETTI), encoding="utf-8")
+    confetti_image.save(particle_dir / "ending_confetti.png", optimize=True)
