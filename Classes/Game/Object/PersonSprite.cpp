@@ -22,13 +22,13 @@ spoke::Action* swingBetween(float first, float second, double seconds) {
 } // namespace
 
 PersonSprite* PersonSprite::create() {
-    return spoke::makePooled(new PersonSprite(), &PersonSprite::init);
+    return spoke::makePooled(new PersonSprite(), &PersonSprite::initPerson);
 }
 
 PersonSprite::PersonSprite() = default;
 
-bool PersonSprite::init() {
-    initWithFrameName("main_player_7.png");
+bool PersonSprite::initPerson() {
+    if (!initWithFrameName("main_player_7.png")) return false;
     setRotateDamping(0);
     setRotateIncrease(0);
     spoke::Size size = contentSize();
@@ -65,20 +65,17 @@ void PersonSprite::resetVelocityTwoHands(float duration) {
     backHand_->stopAllActions();
     frontHand_->stopAllActions();
     float angle = backHand_->rotation();
-    if (angle > kMiddleAngle) {
-        double t = (kHighAngle - angle) / static_cast<double>(kSweep) * duration;
-        backHand_->runAction(spoke::Sequence::create(
-            {spoke::RotateTo::create(t, kHighAngle),
-             spoke::CallBack::create([this, duration] { swingFrom(kHighAngle, duration); })}));
-        frontHand_->runAction(spoke::RotateTo::create(t, kLowAngle));
-    } else {
-        float fromLow = angle - kLowAngle;
-        double t = fromLow / static_cast<double>(kSweep) * duration;
-        backHand_->runAction(spoke::Sequence::create(
-            {spoke::RotateTo::create(t, kLowAngle),
-             spoke::CallBack::create([this, duration] { swingFrom(kLowAngle, duration); })}));
-        frontHand_->runAction(spoke::RotateTo::create(t, kHighAngle));
-    }
+    bool towardsHigh = angle > kMiddleAngle;
+    double t = towardsHigh ? (kHighAngle - static_cast<double>(angle)) / kSweep * duration
+                           : (angle - kLowAngle) / static_cast<double>(kSweep) * duration;
+    float backEnd = towardsHigh ? kHighAngle : kLowAngle;
+    float frontEnd = towardsHigh ? kLowAngle : kHighAngle;
+    // The front hand's catch-up runs first, so on the frame both arrive it takes its last step
+    // before the back hand's call-back stops it.
+    frontHand_->runAction(spoke::RotateTo::create(t, frontEnd));
+    backHand_->runAction(spoke::Sequence::create(
+        {spoke::RotateTo::create(t, backEnd),
+         spoke::CallBack::create([this, backEnd, duration] { swingFrom(backEnd, duration); })}));
     setcurrentDuration(duration);
 }
 

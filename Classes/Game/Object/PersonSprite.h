@@ -14,7 +14,9 @@ class PersonSprite : public spoke::Sprite {
     // A rider with its hands at rest; null when the initialisation fails.
     static PersonSprite* create();
     PersonSprite();
-    bool init() override;
+    // Builds the body and the two hands; not an override of init(), which the frame set-up
+    // of the base sprite calls back.
+    bool initPerson();
 
     // Starts the steady swing, 0.8 s a sweep. Call once: a second call stacks another swing.
     void startBallance();
