@@ -1,0 +1,213 @@
+#include "launcher/EmbeddedJvm.h"
+
+#include "base/Trace.h"
+#include "jni/JniUtil.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHostClass = "com/brimly/unicycle/HostActivity";
+
+std::string freshFolder() {
+    std::string pattern = testing::TempDir() + "host_test_XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : "";
+}
+
+// One static host method, how to call it, and the trace fields its call must produce.
+struct HostMethod {
+    const char* name;
+    const char* signature;
+    std::function<void(const spoke::jni::StaticMethod&)> call;
+    const char* fields;
+};
+
+void callWithString(const spoke::jni::StaticMethod& m, const char* text) {
+    jstring string = m.env->NewStringUTF(text);
+    m.env->CallStaticVoidMethod(m.classRef, m.method, string);
+    m.env->DeleteLocalRef(string);
+}
+
+const std::vector<HostMethod>& bridgeMethods() {
+    using M = spoke::jni::StaticMethod;
+    static const std::vector<HostMethod> methods = {
+        {"setWindowSize", "(FF)V",
+         [](const M& m) {
+             m.env->CallStaticVoidMethod(m.classRef, m.method, jfloat(320.5f), jfloat(480.0f));
+         },
+         R"(,"method":"setWindowSize","args":[320.5,480.0])"},
+        {"onSceneEnter", "(I)V",
+         [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method, jint(4)); },
+         R"(,"method":"onSceneEnter","args":[4])"},
+        {"rankingShowLeaderBoard", "(I)V",
+         [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method, jint(1)); },
+         R"(,"method":"rankingShowLeaderBoard","args":[1])"},
+        // Beyond what a double holds exactly: the score must cross as a whole number.
+        {"rankingReportScore", "(JI)V",
+         [](const M& m) {
+             m.env->CallStaticVoidMethod(m.classRef, m.method, jlong(9007199254740993LL), jint(2));
+         },
+         R"(,"method":"rankingReportScore","args":[9007199254740993,2])"},
+        {"launchWebView", "(Ljava/lang/String;)V", [](const M& m) { callWithString(m, "brimly_appinfo"); },
+         R"(,"method":"launchWebView","args":["brimly_appinfo"])"},
+        {"launchTwitter", "(IJLjava/lang/String;)V",
+         [](const M& m) {
+             jstring unit = m.env->NewStringUTF("m \"q\" \\ \n\t\x01 \xc3\xa9");
+             m.env->CallStaticVoidMethod(m.classRef, m.method, jint(2), jlong(-5), unit);
+             m.env->DeleteLocalRef(unit);
+         },
+         R"(,"method":"launchTwitter","args":[2,-5,"m \"q\" \\ \n\t\u0001 \u00e9"])"},
+        {"showReviewPopup", "()V", [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method); },
+         R"(,"method":"showReviewPopup","args":[])"},
+        {"reportFlurryWithGameCount", "(I)V",
+         [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method, jint(7)); },
+         R"(,"method":"reportFlurryWithGameCount","args":[7])"},
+        {"reportFlurryWithEvent", "(Ljava/lang/String;)V",
+         [](const M& m) { callWithString(m, "T_GAME_START"); },
+         R"(,"method":"reportFlurryWithEvent","args":["T_GAME_START"])"},
+        {"showWallAd", "()V", [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method); },
+         R"(,"method":"showWallAd","args":[])"},
+        {"showOptionalAd", "(I)V",
+         [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method, jint(3)); },
+         R"(,"method":"showOptionalAd","args":[3])"},
+        {"showOptionalAdRank", "()V", [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method); },
+         R"(,"method":"showOptionalAdRank","args":[])"},
+        {"showExitAd", "()V", [](const M& m) { m.env->CallStaticVoidMethod(m.classRef, m.method); },
+         R"(,"method":"showExitAd","args":[])"},
+    };
+    return methods;
+}
+
+// One JVM for the whole suite: a process cannot start a second one.
+class EmbeddedHostTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dataFolder_ = freshFolder();
+        started_ = launcher::startEmbeddedJvm(dataFolder_);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(started_);
+        spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
+            if (event == "bridge") bridgeFields_.push_back(fields);
+        });
+    }
+
+    void TearDown() override { spoke::trace::setSink(nullptr); }
+
+    // Calls a host method and answers whether it was found; no Java exception may be left.
+    static bool callHost(const HostMethod& method) {
+        spoke::jni::StaticMethod found;
+        if (!spoke::jni::findStaticMethod(found, kHostClass, method.name, method.signature)) return false;
+        method.call(found);
+        bool threw = found.env->ExceptionCheck();
+        found.env->ExceptionClear();
+        found.env->DeleteLocalRef(found.classRef);
+        return !threw;
+    }
+
+    static std::string dataFolder_;
+    static bool started_;
+    std::vector<std::string> bridgeFields_;
+};
+
+std::string EmbeddedHostTest::dataFolder_;
+bool EmbeddedHostTest::started_ = false;
+
+TEST_F(EmbeddedHostTest, EveryBridgeMethodReachesTheTraceWithItsArguments) {
+    for (const HostMethod& method : bridgeMethods()) {
+        SCOPED_TRACE(method.name);
+        bridgeFields_.clear();
+        ASSERT_TRUE(callHost(method));
+        EXPECT_EQ(bridgeFields_, std::vector<std::string>{method.fields});
+    }
+}
+
+TEST_F(EmbeddedHostTest, ReportedScoresAreKeptBestFirstInTheDataFolder) {
+    const HostMethod report{"rankingReportScore", "(JI)V", nullptr, nullptr};
+    for (jlong score : {500, 900, 100}) {
+        HostMethod call = report;
+        call.call = [score](const spoke::jni::StaticMethod& m) {
+            m.env->CallStaticVoidMethod(m.classRef, m.method, score, jint(7));
+        };
+        ASSERT_TRUE(callHost(call));
+    }
+    std::ifstream file(dataFolder_ + "/leaderboard_7.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "900\n500\n100\n");
+}
+
+TEST_F(EmbeddedHostTest, ShareTextShowsTheDistanceInMetres) {
+    struct Share {
+        jint kind;
+        jlong score;
+        const char* text;
+    };
+    for (const Share& share : {Share{1, 12345, "My best ride on the unicycle is 123.45 m!"},
+                               Share{2, 7, "I just rode the unicycle for 0.07 m!"}}) {
+        HostMethod call{"launchTwitter", "(IJLjava/lang/String;)V",
+                        [share](const spoke::jni::StaticMethod& m) {
+                            jstring unit = m.env->NewStringUTF("m");
+                            m.env->CallStaticVoidMethod(m.classRef, m.method, share.kind, share.score, unit);
+                            m.env->DeleteLocalRef(unit);
+                        },
+                        nullptr};
+        testing::internal::CaptureStdout();
+        bool called = callHost(call);
+        std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(called);
+        EXPECT_NE(printed.find(share.text), std::string::npos) << printed;
+    }
+}
+
+TEST_F(EmbeddedHostTest, AMissingMethodIsNotFound) {
+    EXPECT_FALSE(callHost({"showBanner", "()V", nullptr, nullptr}));
+    EXPECT_FALSE(callHost({"showExitAd", "(I)V", nullptr, nullptr}));
+    EXPECT_TRUE(bridgeFields_.empty());
+}
+
+// Each start runs in a fresh child process: a JVM is once per process.
+class EmbeddedJvmDeathTest : public testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(EmbeddedJvmDeathTest, StartAnswersFalseWithoutAJdkOrAHostClass) {
+    struct Setting {
+        const char* variable;
+        std::string value;
+        const char* logged;
+    };
+    for (const Setting& setting : {Setting{"UNICYCLE_HOST_CLASSPATH", freshFolder(), "no host class"},
+                                   Setting{"JAVA_HOME", "/nonexistent/jdk", "no JDK found"}}) {
+        SCOPED_TRACE(setting.variable);
+        EXPECT_EXIT(
+            {
+                setenv(setting.variable, setting.value.c_str(), 1);
+                bool first = launcher::startEmbeddedJvm(freshFolder());
+                bool again = launcher::startEmbeddedJvm(freshFolder());
+                std::exit(first || again ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), setting.logged);
+    }
+}
+
+TEST_F(EmbeddedJvmDeathTest, AStoppedJvmDoesNotStartAgain) {
+    EXPECT_EXIT(
+        {
+            bool first = launcher::startEmbeddedJvm(freshFolder());
+            launcher::stopEmbeddedJvm();
+            bool again = launcher::startEmbeddedJvm(freshFolder());
+            std::exit(first && !again && !spoke::jni::javaVM() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "once per process|one JVM");
+}
+
+} // namespace
