@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <glob.h>
 #include <jni.h>
 #include <sstream>
@@ -21,6 +22,7 @@ constexpr const char* kClassPathVariable = "UNICYCLE_HOST_CLASSPATH";
 constexpr const char* kDataFolderProperty = "unicycle.dataFolder";
 constexpr const char* kLibjvmInJdk = "/lib/server/libjvm.so";
 constexpr const char* kSystemJdks = "/usr/lib/jvm/*";
+constexpr const char* kCrashReportName = "unicycle_jvm_crash_%p.log";
 // Any symbol of the game's native library tells which file it was loaded from.
 constexpr const char* kGameLibrarySymbol = "JNI_OnLoad";
 
@@ -93,6 +95,7 @@ std::string hostClassPath() {
 }
 
 std::vector<std::string> vmOptions(const std::string& dataFolder) {
+    std::error_code error;
     std::vector<std::string> options = {
         "-Djava.class.path=" + hostClassPath(),
         // Ctrl-C and termination stay with the launcher.
@@ -101,6 +104,9 @@ std::vector<std::string> vmOptions(const std::string& dataFolder) {
         "-XX:-UsePerfData",
         // The host makes little garbage; one collector thread instead of one per core.
         "-XX:+UseSerialGC",
+        // The JVM also reports crashes of the game's own code; keep its report out of the
+        // working folder.
+        "-XX:ErrorFile=" + (std::filesystem::temp_directory_path(error) / kCrashReportName).string(),
     };
     if (!dataFolder.empty()) options.push_back(std::string("-D") + kDataFolderProperty + "=" + dataFolder);
     return options;
