@@ -9,8 +9,9 @@ namespace spoke {
 // kind). Each set is committed at once, so a kill at any instant loses no finished write;
 // flush() makes sure everything is on disk. A corrupt or unreadable file is moved aside
 // (renamed with a ".corrupt-<time>" suffix) and the store starts empty, with a log line. A
-// write that fails (a read-only folder) is logged and the game goes on. Every set is written
-// to the trace as a "store" event.
+// write that fails (a read-only folder) is logged and the game goes on: the value still reads
+// back until the game quits. Every set is written to the trace as a "store" event. Keys and
+// string values may hold any bytes, NUL included.
 class SettingsStore {
   public:
     // The process-wide store. Opened lazily in the data folder on first use.
@@ -22,16 +23,19 @@ class SettingsStore {
     // The per-user default folder ($XDG_DATA_HOME/unicycle or ~/.local/share/unicycle).
     static std::string defaultDataFolder();
 
+    // The value under the key, or the fallback when there is none of that kind.
     std::string getString(const std::string& key, const std::string& fallback);
     bool getBool(const std::string& key, bool fallback);
     int getInt(const std::string& key, int fallback);
     float getFloat(const std::string& key, float fallback);
 
+    // Writes the value under the key, replacing any value of any kind; a failed write is logged.
     void setString(const std::string& key, const std::string& value);
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
 
+    // Writes again any value whose write failed; still-failing ones are logged.
     void flush();
     // Closes the file (reopened on next use).
     void close();
@@ -41,6 +45,8 @@ class SettingsStore {
   private:
     SettingsStore();
     struct Db;
+    // The open store, opened on first use.
+    Db& db();
     std::unique_ptr<Db> db_;
     std::string folder_;
 };

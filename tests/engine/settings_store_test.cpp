@@ -1,0 +1,240 @@
+#include "base/Log.h"
+#include "base/Trace.h"
+#include "storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace spoke {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStoreFile = "settings.sqlite";
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("settings_store_test_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        savedFolder_ = store().dataFolder();
+        store().setDataFolder(folder_.string());
+        setLogSink(
+            [this](const std::string&, LogPriority, const std::string& text) { logged_.push_back(text); });
+    }
+    void TearDown() override {
+        store().close();
+        store().setDataFolder(savedFolder_);
+        setLogSink(nullptr);
+        trace::setSink(nullptr);
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored_);
+        fs::remove_all(folder_, ignored_);
+    }
+    static SettingsStore& store() { return SettingsStore::shared(); }
+    static void reopen() { store().close(); }
+
+    bool logMentions(const std::string& text) const {
+        for (const std::string& line : logged_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<fs::path> setAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().filename().string().rfind(std::string(kStoreFile) + ".corrupt-", 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path folder_;
+    std::string savedFolder_;
+    std::vector<std::string> logged_;
+    std::error_code ignored_;
+};
+
+// One value of each kind, written and checked as the game would.
+struct Entry {
+    const char* what;
+    std::function<void()> write;
+    std::function<void()> check;
+};
+
+const std::string kWithNul("before\0after", 12);
+
+std::vector<Entry> entriesOfEveryKind() {
+    SettingsStore& s = SettingsStore::shared();
+    return {
+        {"string", [&s] { s.setString("name", "Kestrel"); },
+         [&s] { EXPECT_EQ(s.getString("name", "-"), "Kestrel"); }},
+        {"empty string", [&s] { s.setString("empty", ""); },
+         [&s] { EXPECT_EQ(s.getString("empty", "-"), ""); }},
+        {"string holding NUL", [&s] { s.setString("nul", kWithNul); },
+         [&s] { EXPECT_EQ(s.getString("nul", "-"), kWithNul); }},
+        {"key holding NUL", [&s] { s.setInt(std::string("a\0b", 3), 3); },
+         [&s] {
+             EXPECT_EQ(s.getInt(std::string("a\0b", 3), 0), 3);
+             EXPECT_EQ(s.getInt("a", 0), 0);
+         }},
+        {"bool", [&s] { s.setBool("sound_state", true); },
+         [&s] { EXPECT_TRUE(s.getBool("sound_state", false)); }},
+        {"false", [&s] { s.setBool("music_state", false); },
+         [&s] { EXPECT_FALSE(s.getBool("music_state", true)); }},
+        {"int", [&s] { s.setInt("playCount", 41); }, [&s] { EXPECT_EQ(s.getInt("playCount", 0), 41); }},
+        {"int extremes",
+         [&s] {
+             s.setInt("low", INT_MIN);
+             s.setInt("high", INT_MAX);
+         },
+         [&s] {
+             EXPECT_EQ(s.getInt("low", 0), INT_MIN);
+             EXPECT_EQ(s.getInt("high", 0), INT_MAX);
+         }},
+        {"float", [&s] { s.setFloat("best", 875.25f); }, [&s] { EXPECT_EQ(s.getFloat("best", 0), 875.25f); }},
+        {"float smallest", [&s] { s.setFloat("tiny", 1.0e-38f); },
+         [&s] { EXPECT_EQ(s.getFloat("tiny", 0), 1.0e-38f); }},
+        {"rewritten as another kind",
+         [&s] {
+             s.setInt("changes", 5);
+             s.setString("changes", "five");
+         },
+         [&s] {
+             EXPECT_EQ(s.getInt("changes", -1), -1);
+             EXPECT_EQ(s.getString("changes", ""), "five");
+         }},
+    };
+}
+
+TEST_F(SettingsStoreTest, ValuesOfEveryKindReadBackBeforeAndAfterAReopen) {
+    const std::vector<Entry> entries = entriesOfEveryKind();
+    for (const Entry& entry : entries)
+        entry.write();
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(std::string(entry.what) + ", same run");
+        entry.check();
+    }
+    reopen();
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(std::string(entry.what) + ", after a reopen");
+        entry.check();
+    }
+    EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+TEST_F(SettingsStoreTest, AMissingKeyOrAnotherKindGivesTheFallback) {
+    store().setInt("count", 5);
+    EXPECT_TRUE(store().getBool("count", true));
+    EXPECT_EQ(store().getFloat("count", 2.5f), 2.5f);
+    EXPECT_EQ(store().getString("count", "none"), "none");
+    EXPECT_EQ(store().getInt("never written", 9), 9);
+    EXPECT_TRUE(fs::exists(folder_ / kStoreFile));
+}
+
+TEST_F(SettingsStoreTest, EverySetIsTracedWithKeyKindAndValue) {
+    std::vector<std::string> traced;
+    trace::setSink([&traced](const std::string& event, const std::string& fields) {
+        if (event == "store") traced.push_back(fields);
+    });
+    store().setBool("vibrate_state", true);
+    store().setInt("Kestrelwing_playCount", -3);
+    store().setFloat("Kestrelwing_BestScore_Point_1", 875.5f);
+    store().setString("note", std::string("a\"b\0", 4));
+    const std::vector<std::string> expected = {
+        R"(,"key":"vibrate_state","kind":"bool","value":true)",
+        R"(,"key":"Kestrelwing_playCount","kind":"int","value":-3)",
+        R"(,"key":"Kestrelwing_BestScore_Point_1","kind":"float","value":875.5)",
+        R"(,"key":"note","kind":"string","value":"a\"b\u0000")",
+    };
+    EXPECT_EQ(traced, expected);
+}
+
+// Ways a store file gets spoiled: each is applied to a store holding one value.
+struct Spoiling {
+    const char* what;
+    std::function<void(const fs::path&)> apply;
+};
+
+TEST_F(SettingsStoreTest, ASpoiledFileIsSetAsideAndDefaultsComeBack) {
+    constexpr int kPage = 4096; // SQLite's page size
+    const std::vector<Spoiling> spoilings = {
+        {"not a database",
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(9000, 'x'); }},
+        {"a page scribbled over",
+         [](const fs::path& file) {
+             std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(kPage);
+             io << std::string(kPage, '\x5a');
+         }},
+        {"cut short", [](const fs::path& file) { fs::resize_file(file, 100); }},
+    };
+    for (const Spoiling& spoiling : spoilings) {
+        SCOPED_TRACE(spoiling.what);
+        fs::remove_all(folder_);
+        logged_.clear();
+        store().setInt("playCount", 12);
+        reopen();
+        spoiling.apply(folder_ / kStoreFile);
+        const std::string spoiled = readAll(folder_ / kStoreFile);
+
+        EXPECT_EQ(store().getInt("playCount", 0), 0);
+        const std::vector<fs::path> aside = setAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readAll(aside[0]), spoiled);
+        EXPECT_TRUE(logMentions(aside[0].string())) << (logged_.empty() ? "nothing logged" : logged_[0]);
+
+        // The fresh store works like any other.
+        store().setInt("playCount", 13);
+        reopen();
+        EXPECT_EQ(store().getInt("playCount", 0), 13);
+        reopen();
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeKeepsValuesForTheRunOnly) {
+    // A folder below a plain file cannot be made, whoever runs the test.
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "plain") << "a file";
+    store().setDataFolder((folder_ / "plain" / "data").string());
+
+    store().setInt("playCount", 7);
+    store().flush();
+    EXPECT_EQ(store().getInt("playCount", 0), 7);
+    EXPECT_TRUE(logMentions("settings"));
+
+    reopen();
+    EXPECT_EQ(store().getInt("playCount", 0), 0);
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsOldValuesAndSavesOnFlushOnceWritable) {
+    store().setInt("playCount", 1);
+    reopen();
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(folder_.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user (root)";
+
+    EXPECT_EQ(store().getInt("playCount", 0), 1);
+    store().setInt("playCount", 2);
+    EXPECT_EQ(store().getInt("playCount", 0), 2);
+    EXPECT_TRUE(logMentions("could not save"));
+
+    fs::permissions(folder_, fs::perms::owner_all);
+    store().flush();
+    reopen();
+    EXPECT_EQ(store().getInt("playCount", 0), 2);
+}
+
+} // namespace
+} // namespace spoke
