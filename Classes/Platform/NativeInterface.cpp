@@ -1,0 +1,142 @@
+#include "Platform/NativeInterface.h"
+
+#include "base/Log.h"
+#include "jni/JniUtil.h"
+
+namespace {
+
+constexpr const char* kLogTag = "NativeInterface";
+
+// One call of a static void method of the host activity. The class reference of the lookup is
+// released when the call goes out of scope; a host without the method leaves it empty.
+class HostCall {
+  public:
+    HostCall(const char* method, const char* signature) : name_(method) {
+        found_ = spoke::jni::findStaticMethod(method_, UNICYCLE_HOST_CLASS, method, signature);
+    }
+    ~HostCall() {
+        if (found_) method_.env->DeleteLocalRef(method_.classRef);
+    }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+    explicit operator bool() const { return found_; }
+    JNIEnv* env() const { return method_.env; }
+
+    // An exception thrown by the host method must not stay pending: the next JNI call on this
+    // thread would be made with it and abort the app.
+    template <typename... Args> void invoke(Args... args) {
+        method_.env->CallStaticVoidMethod(method_.classRef, method_.method, args...);
+        if (spoke::jni::clearException(method_.env))
+            spoke::logTagged(spoke::LogPriority::Warn, kLogTag, "%s threw; the exception was cleared", name_);
+    }
+
+  private:
+    const char* name_;
+    spoke::jni::StaticMethod method_;
+    bool found_ = false;
+};
+
+// A Java string made from a C string for one call and released with it.
+class JavaString {
+  public:
+    JavaString(JNIEnv* env, const char* text) : env_(env), ref_(text ? env->NewStringUTF(text) : nullptr) {
+        if (!ref_) spoke::jni::clearException(env_);
+    }
+    ~JavaString() {
+        if (ref_) env_->DeleteLocalRef(ref_);
+    }
+    JavaString(const JavaString&) = delete;
+    JavaString& operator=(const JavaString&) = delete;
+
+    explicit operator bool() const { return ref_ != nullptr; }
+    jstring get() const { return ref_; }
+
+  private:
+    JNIEnv* env_;
+    jstring ref_;
+};
+
+void callWithString(const char* method, const char* text) {
+    HostCall call(method, "(Ljava/lang/String;)V");
+    if (!call) return;
+    JavaString string(call.env(), text);
+    if (string) call.invoke(string.get());
+}
+
+void callWithInt(const char* method, int value) {
+    HostCall call(method, "(I)V");
+    if (call) call.invoke(static_cast<jint>(value));
+}
+
+void callWithNothing(const char* method) {
+    HostCall call(method, "()V");
+    if (call) call.invoke();
+}
+
+} // namespace
+
+extern "C" {
+
+void setWindowSize(float width, float height) {
+    HostCall call("setWindowSize", "(FF)V");
+    if (call) call.invoke(static_cast<jfloat>(width), static_cast<jfloat>(height));
+}
+
+void onSceneEnter(int sceneCode) {
+    callWithInt("onSceneEnter", sceneCode);
+}
+
+void rankingShowLeaderBoard(int board) {
+    callWithInt("rankingShowLeaderBoard", board);
+}
+
+void rankingReportScore(int64_t score, int board) {
+    HostCall call("rankingReportScore", "(JI)V");
+    if (call) call.invoke(static_cast<jlong>(score), static_cast<jint>(board));
+}
+
+void launchWebView(const char* page) {
+    callWithString("launchWebView", page);
+}
+
+void launchTwitter(int kind, int64_t score, const char* unit) {
+    HostCall call("launchTwitter", "(IJLjava/lang/String;)V");
+    if (!call) return;
+    JavaString unitText(call.env(), unit);
+    if (unitText) call.invoke(static_cast<jint>(kind), static_cast<jlong>(score), unitText.get());
+}
+
+void showReviewPopup() {
+    callWithNothing("showReviewPopup");
+}
+
+void reportFlurryWithGameCount(int count) {
+    callWithInt("reportFlurryWithGameCount", count);
+}
+
+void reportFlurryWithEvent(const char* event) {
+    callWithString("reportFlurryWithEvent", event);
+}
+
+void showWallAd() {
+    callWithNothing("showWallAd");
+}
+
+void showInterstitialAdWithCount(int count) {
+    callWithInt("showOptionalAd", count);
+}
+
+void showInterstitialAdEveryTime() {
+    callWithNothing("showOptionalAdRank");
+}
+
+void showExitAd() {
+    callWithNothing("showExitAd");
+}
+
+bool getIsNeedToDisplay() {
+    return true;
+}
+
+} // extern "C"
