@@ -2,7 +2,7 @@
 
 from PIL import Image, ImageDraw, ImageFont
 
-from . import rider
+from . import preview, rider
 from .style import FONT
 
 COLUMN_WIDTH = 1400
@@ -29,9 +29,10 @@ def _tiles(drawn):
             im = frames[name]
             caption = f"{name}  {im.width // 2}x{im.height // 2} pt"
             tiles.append(("frame", (caption, im), font))
-    pose = rider.pose()
-    tiles.append(("heading", "assembled rider", heading))
-    tiles.append(("frame", ("rider on the unicycle", pose), font))
+    tiles.append(("heading", "screens, built with the game's layout rules (half size)", heading))
+    for caption, im in preview.screens(drawn):
+        tiles.append(("frame", (caption, im.resize((im.width // 2, im.height // 2), Image.LANCZOS)), font))
+    tiles.append(("frame", ("logo rider", rider.pose()), font))
     return tiles
 
 

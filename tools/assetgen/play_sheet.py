@@ -9,12 +9,18 @@ from .scenery import bush, cloud, flower, grass_fringe, ridge, tent, tree, wrapp
 from .style import (BLUE, FONT, GREEN, ORANGE, PURPLE, WHITE, arrow_left, arrow_right, button,
                     round_icon)
 
-TILE_W, TILE_H = 320, 600
-# Heights above the tile's bottom. The ground body's top lands 198-214 points above the tile's
-# bottom depending on the screen's aspect, so the road spans that band.
-ROAD_TOP = 218
-ROAD_BOTTOM = 186
-MEADOW_TOP = 306     # the decoration's base stands on this line (tile centre at 0.65 h)
+TILE_W, TILE_H = 320, 720
+# Heights above the tile's bottom. The tile is centred on the screen and the ground's top lies
+# 0.32 of the screen height up, so it meets the tile 360 - 0.18 H above the tile's bottom: 274
+# points on a 3:2 screen, 258 on 16:9, 232 on 20:9. The road spans that band; 720 points cover
+# the tallest phones.
+ROAD_TOP = 286
+ROAD_BOTTOM = 226
+KERB = 8
+MEADOW_TOP = 404      # the far edge of the meadow, where the hills begin
+# The decoration is centred 0.65 of the tile's height up, so its foot (8 points above its
+# bottom) stands on the meadow, 376 points above the tile's bottom.
+DECORATION_W, DECORATION_H = 220, 200
 
 
 def background_tile():
@@ -22,61 +28,75 @@ def background_tile():
     w, h = TILE_W, TILE_H
     c = Canvas(w, h, supersample=2)
     y = lambda above_bottom: h - above_bottom  # noqa: E731
-    c.rrect((0, 0, w, h), 0, Gradient([(0, "#3ea8f2"), (0.42, "#8fd3ff"), (0.5, "#d7f1ff")]))
+    c.rrect((0, 0, w, h), 0, Gradient([(0, "#2a8fe0"), (0.3, "#5db8f5"), (0.42, "#a6ddff"),
+                                       (y(MEADOW_TOP) / h, "#e4f6ff")]))
     rnd = random.Random(11)
-    for cx, cy, s in ((60, 70, 34), (230, 150, 26), (150, 40, 18), (300, 235, 20), (110, 220, 15)):
+    for cx, cy, s in ((60, 70, 30), (230, 150, 24), (150, 32, 16), (290, 250, 20), (100, 215, 14),
+                      (200, 300, 12), (40, 330, 10)):
         for x in wrapped(w, cx, s * 1.6):
             cloud(c, x, cy, s)
-    ridge(c, w, y(338), [(14, 1, 0.3), (7, 3, 1.1), (3, 5, 2.0)], Gradient([(0, "#a8d9c8"), (1, "#8fcbb8")]),
-          y(ROAD_TOP))
-    ridge(c, w, y(318), [(9, 2, 2.2), (5, 3, 0.4), (2, 7, 1.0)], Gradient([(0, "#8cd38a"), (1, "#6cbf6a")]),
-          y(ROAD_TOP))
+    ridge(c, w, y(MEADOW_TOP + 40), [(16, 1, 0.3), (8, 3, 1.1), (3, 5, 2.0)],
+          Gradient([(0, "#b4dccf"), (1, "#9bcfbd")]), y(MEADOW_TOP - 10))
+    ridge(c, w, y(MEADOW_TOP + 16), [(10, 2, 2.2), (5, 3, 0.4), (2, 7, 1.0)],
+          Gradient([(0, "#8fd48c"), (1, "#70c06c")]), y(MEADOW_TOP - 10))
     ridge(c, w, y(MEADOW_TOP), [(2.5, 2, 0.7), (1.2, 5, 2.4)],
-          Gradient([(0, "#9be06a"), (1, "#5fbf45")], box=(0, y(MEADOW_TOP + 4), 1, y(ROAD_TOP))),
-          y(ROAD_TOP - 4), outline="#4f9e3a", outline_width=1.0)
-    for i in range(14):
+          Gradient([(0, "#a3e070"), (1, "#6cc64c")], box=(0, y(MEADOW_TOP + 4), 1, y(ROAD_TOP))),
+          y(ROAD_TOP - 4), outline="#5aa844", outline_width=1.0)
+    for i in range(22):
         fx = rnd.uniform(0, w)
-        fy = rnd.uniform(y(MEADOW_TOP - 14), y(ROAD_TOP + 8))
+        fy = rnd.uniform(y(MEADOW_TOP - 30), y(ROAD_TOP + 14))
         for x in wrapped(w, fx, 4):
             flower(c, x, fy, rnd.choice(["#ffffff", "#ff8fb1", "#ffd23f"]), r=1.6)
-    for bx in (40, 250):
-        for x in wrapped(w, bx, 20):
-            bush(c, x, y(ROAD_TOP) + 2, 28, "#4fb548")
-    # The road: a sandy path seen slightly from above, its back edge a grass fringe.
+    for bx, bw in ((36, 30), (150, 20), (262, 26)):
+        for x in wrapped(w, bx, bw):
+            bush(c, x, y(ROAD_TOP) + 1, bw, "#3f9e3a")
+    # The road: a sandy path seen slightly from above, its far edge a grass fringe.
     c.rrect((0, y(ROAD_TOP), w, y(ROAD_BOTTOM)), 0,
-            Gradient([(0, "#f2d49b"), (0.5, "#e8c07d"), (1, "#d9a960")]))
-    for _ in range(60):
-        px, py = rnd.uniform(0, w), rnd.uniform(y(ROAD_TOP - 3), y(ROAD_BOTTOM + 3))
+            Gradient([(0, "#e9c486"), (0.25, "#f2d49b"), (1, "#dcae68")]))
+    for k, (ty, alpha) in enumerate(((ROAD_TOP - 16, 70), (ROAD_BOTTOM + 20, 55))):
+        c.rrect((0, y(ty) - 1.2, w, y(ty) + 1.2), 0, (190, 140, 80, alpha))
+    for _ in range(90):
+        px, py = rnd.uniform(0, w), rnd.uniform(y(ROAD_TOP - 4), y(ROAD_BOTTOM + 3))
+        r = rnd.uniform(0.8, 1.8)
         for x in wrapped(w, px, 3):
-            c.ellipse((x - 1.6, py - 0.8, x + 1.6, py + 0.8), (160, 110, 60, 90))
+            c.ellipse((x - r, py - r * 0.5, x + r, py + r * 0.5), (160, 110, 60, 90))
+    for _ in range(8):
+        px, py = rnd.uniform(0, w), rnd.uniform(y(ROAD_TOP - 10), y(ROAD_BOTTOM + 8))
+        for x in wrapped(w, px, 5):
+            c.ellipse((x - 3.2, py - 1.8, x + 3.2, py + 1.8), "#c9a27a", "#8d6a48", 0.8)
     c.rrect((0, y(ROAD_TOP) - 1, w, y(ROAD_TOP) + 1.5), 0, "#c99a55")
     grass_fringe(c, w, y(ROAD_TOP), "#6cc24a", "#4f9e3a", seed=5, blade=4)
-    # Kerb and the near grass below it.
-    c.rrect((0, y(ROAD_BOTTOM), w, y(ROAD_BOTTOM - 7)), 0, Gradient([(0, "#c28d4c"), (1, "#9c6a33")]))
-    c.rrect((0, y(ROAD_BOTTOM - 7), w, h), 0, Gradient([(0, "#5dbb41"), (0.35, "#4aa536"), (1, "#2f7d27")]))
-    grass_fringe(c, w, y(ROAD_BOTTOM - 9), "#6cc24a", "#3f8f2f", seed=9, blade=5)
-    for _ in range(40):
-        gx, gy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 16), h - 4)
+    # Kerb stones and the near grass below them.
+    c.rrect((0, y(ROAD_BOTTOM), w, y(ROAD_BOTTOM - KERB)), 0, Gradient([(0, "#d9d4cc"), (1, "#a8a096")]))
+    for i in range(10):
+        x = i * w / 10
+        c.rrect((x, y(ROAD_BOTTOM), x + 1.2, y(ROAD_BOTTOM - KERB)), 0, "#8a8278")
+    c.rrect((0, y(ROAD_BOTTOM), w, y(ROAD_BOTTOM) + 1.2), 0, "#fff8ec")
+    c.rrect((0, y(ROAD_BOTTOM - KERB), w, h), 0,
+            Gradient([(0, "#5dbb41"), (0.3, "#4aa536"), (1, "#2f7d27")]))
+    grass_fringe(c, w, y(ROAD_BOTTOM - KERB - 2), "#6cc24a", "#3f8f2f", seed=9, blade=5)
+    for _ in range(70):
+        gx, gy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 20), h - 4)
         for x in wrapped(w, gx, 4):
             c.polygon([(x - 2, gy), (x, gy - 5), (x + 2, gy)], (40, 110, 35, 150))
-    for _ in range(10):
-        fx, fy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 20), h - 20)
+    for _ in range(18):
+        fx, fy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 24), h - 20)
         for x in wrapped(w, fx, 4):
             flower(c, x, fy, rnd.choice(["#ffffff", "#ffd23f", "#ff7aa2"]), r=2.2)
     return c.image()
 
 
 def decoration():
-    """main_back_2: a circus big top between two trees, standing on the meadow line."""
-    w, h = 220, 170
+    """main_back_2: a circus big top between two trees, standing on the meadow."""
+    w, h = DECORATION_W, DECORATION_H
     c = Canvas(w, h, supersample=3)
-    ground = h - 6
-    tree(c, 30, ground, 92, "#4fb548")
-    tree(c, 192, ground, 74, "#5cc250")
-    tent(c, 112, ground, 116, 128)
-    bush(c, 62, ground + 1, 24, "#5cc250")
-    bush(c, 168, ground + 1, 20, "#4fb548")
-    c.ellipse((10, ground - 3, w - 10, ground + 5), (60, 140, 45, 110))
+    ground = h - 8
+    c.ellipse((8, ground - 5, w - 8, ground + 6), (50, 130, 40, 110))
+    tree(c, 30, ground, 100, "#4fb548")
+    tree(c, 192, ground, 82, "#5cc250")
+    tent(c, 112, ground, 120, 150)
+    bush(c, 62, ground + 1, 24, "#3f9e3a")
+    bush(c, 166, ground + 1, 20, "#46a83e")
     return c.image()
 
 

@@ -3,6 +3,8 @@
 import math
 import random
 
+from PIL import ImageChops
+
 from .canvas import Canvas, Gradient
 from .style import (BLUE, FONT, INK, ORANGE, PURPLE, WHITE, button, round_icon, share_symbol, star)
 
@@ -34,35 +36,63 @@ def backdrop():
     return c.image()
 
 
+PANEL_W, PANEL_H = 280, 300
+TOP3_W, TOP3_H = 220, 120
+# The best three's rows sit 20.5 points apart, the first (TOP3_H - 43) / 2 + 10 points above
+# the board's bottom; the title label is 18 points below its top.
+TOP3_ROWS = [TOP3_H - ((TOP3_H - 43) / 2 + 10 + 20.5 * (1 - i)) for i in range(3)]
+
+
 def result_panel():
-    """ending_detailback: the result board with its RESULT header band; white text goes on it."""
-    w, h = 280, 330
+    """ending_detailback: the result board under a circus awning. The share button takes its
+    top-left corner and the record badge hangs over the awning right of the middle, so the board
+    carries no heading; the distance figure (white) goes 50-100 points below its top."""
+    w, h = PANEL_W, PANEL_H
     c = Canvas(w, h)
     c.rrect((1, 4, w - 1, h - 1), 22, (0, 0, 0, 80))
     c.rrect((1, 1, w - 1, h - 4), 22, WHITE)
     c.rrect((5, 5, w - 5, h - 8), 18, Gradient([(0, "#3c4c9a"), (1, "#222a63")]))
-    c.rrect((5, 5, w - 5, 50), 18, Gradient([(0, "#ffc266"), (1, "#ff7b1c")]))
-    c.rrect((5, 34, w - 5, 50), 0, "#ff7b1c")
-    c.rrect((5, 49, w - 5, 52), 0, "#c04f00")
-    c.text((w / 2, 28), "RESULT", FONT, 28, WHITE, outline=ORANGE[2], width=2.6, shadow=(0, 1.2))
-    # A soft spot light behind the distance.
-    c.ellipse((30, 58, w - 30, 150), Gradient([(0, (120, 150, 255, 90)), (1, (120, 150, 255, 0))], "r"))
+    # Awning: red and cream stripes with a scalloped edge.
+    stripes = 10
+    awning = Canvas(w, h)
+    for i in range(stripes):
+        x0 = 5 + (w - 10) * i / stripes
+        x1 = 5 + (w - 10) * (i + 1) / stripes
+        colour = "#ff4d5e" if i % 2 == 0 else "#fff6ea"
+        awning.rrect((x0, 5, x1, 34), 0, colour)
+        awning.ellipse((x0, 27, x1, 41), colour)
+    awning.rrect((5, 5, w - 5, 12), 0, (0, 0, 0, 40))
+    mask = ImageChops.multiply(awning.alpha_mask(), c.mask_rrect((5, 5, w - 5, h - 8), 18))
+    awning.im.putalpha(mask)
+    c.shadow(mask, offset=(0, 2.5), blur=1.5, colour=(0, 0, 0, 90))
+    c.paste(awning, 0, 0)
+    c.text((w / 2, 48), "DISTANCE", FONT, 11, "#aac4ff")
+    # A soft spot light behind the figure and a measuring tape under it.
+    c.ellipse((30, 46, w - 30, 112), Gradient([(0, (120, 150, 255, 100)), (1, (120, 150, 255, 0))], "r"))
+    tape_y = 116
+    c.rrect((40, tape_y - 4, w - 40, tape_y + 4), 4, Gradient([(0, "#ffd86b"), (1, "#f0a020")]),
+            "#8a5a00", 1.0)
+    for i in range(21):
+        x = 44 + (w - 88) * i / 20
+        c.line([(x, tape_y - 3), (x, tape_y + (0 if i % 5 else 2.5) - (1.5 if i % 5 else 0))], "#8a5a00", 0.7)
+    for x in (28, w - 28):
+        c.polygon(star(x, tape_y, 6.5, 2.8), "#fff27a", "#8a5a00", 0.8)
     return c.image()
 
 
 def top3_panel():
-    """ending_detailsmallback: the light inner board of the best three, with medals by the ranks."""
-    w, h = 220, 110
+    """ending_detailsmallback: the light inner board of the best three, with medals behind the
+    rank numerals (black labels go on it)."""
+    w, h = TOP3_W, TOP3_H
     c = Canvas(w, h)
     c.rrect((0.5, 0.5, w - 0.5, h - 0.5), 14, "#e3b877")
     c.rrect((2.5, 2.5, w - 2.5, h - 2.5), 12, Gradient([(0, "#fffdf6"), (1, "#fff1d6")]))
-    c.rrect((8, 30, w - 8, 31.2), 0.5, (210, 160, 100, 160))
-    # Rows are 20.5 points apart; their centres sit 46, 66.5 and 87 points below the top.
-    for i, colour in enumerate(("#ffcf3a", "#d3dbe4", "#e39b5c")):
-        y = 46 + 20.5 * i
-        c.rrect((8, y - 9, w - 8, y + 9), 8, (255, 236, 200, 160) if i % 2 == 0 else (0, 0, 0, 0))
-        c.circle(14.5, y, 8.5, colour, INK, 1.0)
-        c.circle(12.5, y - 2.5, 2.5, (255, 255, 255, 140))
+    c.rrect((14, 31, w - 14, 32.2), 0.5, (210, 160, 100, 160))
+    for i, (colour, y) in enumerate(zip(("#ffcf3a", "#d3dbe4", "#e39b5c"), TOP3_ROWS)):
+        if i % 2 == 0:
+            c.rrect((8, y - 9.5, w - 8, y + 9.5), 8, (255, 230, 190, 170))
+        c.circle(15.5, y, 9, colour, INK, 1.0)
+        c.circle(13, y - 3, 2.5, (255, 255, 255, 150))
     return c.image()
 
 
@@ -95,7 +125,7 @@ def frames():
         "ending_detailsmallback.png": top3_panel(),
         "ending_newrecord.png": new_record(),
         "ending_icon_share.png": round_icon(40, BLUE, share_symbol).image(),
-        "ending_btn_retry.png": button(200, 50, "RETRY", ORANGE).image(),
+        "ending_btn_retry.png": button(200, 46, "RETRY", ORANGE).image(),
         "ending_btn_title.png": button(120, 44, "TITLE", BLUE).image(),
         "ending_btn_moreapps.png": button(120, 44, "MORE APPS", PURPLE).image(),
         "ending_confetti.png": confetti(),

@@ -12,6 +12,7 @@ from .style import (BLUE, FONT, GREEN, INK, PINK, PURPLE, TEAL, WHITE, YELLOW, b
                     question_symbol, round_icon, share_symbol, speaker_symbol)
 
 SCREEN_W, SCREEN_H = 320, 480
+HILLS_H = 720
 LOGO_CENTRE_Y = SCREEN_H * (1 - 0.675)
 
 
@@ -27,7 +28,7 @@ def sky():
                    (cx + 600 * math.cos(a1), cy + 600 * math.sin(a1))], (255, 255, 255, 34))
     c.ellipse((cx - 150, cy - 110, cx + 150, cy + 110),
               Gradient([(0, (255, 250, 220, 170)), (1, (255, 250, 220, 0))], "r"))
-    for x, y, s in ((52, 40, 28), (270, 70, 22), (230, 240, 18), (40, 250, 16)):
+    for x, y, s in ((40, 30, 24), (262, 128, 20), (230, 250, 18), (40, 262, 16)):
         cloud(c, x, y, s)
     rnd = random.Random(3)
     for x, y, colour in ((28, 170, "#ff5a6e"), (292, 180, "#ffcc33"), (300, 120, "#4fc3ff"),
@@ -41,21 +42,25 @@ def sky():
 
 
 def hills():
-    """title_back_2: the foreground hills with a circus and trees; the top is transparent."""
-    w, h = SCREEN_W, SCREEN_H
+    """title_back_2: the foreground hills with a circus and trees; the top is transparent.
+    The game centres it unstretched in height, so it is 720 points tall (the tallest phones) and
+    its ridge stands 120 points lower than on a 480-point screen."""
+    w, h = SCREEN_W, HILLS_H
     c = Canvas(w, h, supersample=2)
-    ridge(c, w, 292, [(10, 1, 1.2), (6, 2, 0.3)], Gradient([(0, "#9be06a"), (1, "#5fbf45")]), h,
+    top = (h - SCREEN_H) / 2
+    ridge(c, w, top + 292, [(10, 1, 1.2), (6, 2, 0.3)], Gradient([(0, "#9be06a"), (1, "#5fbf45")]), h,
           outline="#4f9e3a", outline_width=1.2)
-    tent(c, 238, 292, 64, 74)
-    tree(c, 190, 296, 52, "#4fb548")
-    tree(c, 290, 292, 44, "#5cc250")
-    tree(c, 40, 300, 60, "#4fb548")
-    bush(c, 80, 302, 22, "#5cc250")
-    ridge(c, w, 352, [(8, 1, 3.9), (4, 3, 1.0)], Gradient([(0, "#7fd35a"), (1, "#3f9f33")]), h,
+    tent(c, 238, top + 292, 64, 74)
+    tree(c, 190, top + 296, 52, "#4fb548")
+    tree(c, 290, top + 292, 44, "#5cc250")
+    tree(c, 40, top + 300, 60, "#4fb548")
+    bush(c, 80, top + 302, 22, "#3f9e3a")
+    ridge(c, w, top + 352, [(8, 1, 3.9), (4, 3, 1.0)],
+          Gradient([(0, "#7fd35a"), (0.5, "#4fae3a"), (1, "#2f8a2a")], box=(0, top + 340, 1, h)), h,
           outline="#3c8a2e", outline_width=1.2)
     rnd = random.Random(17)
-    for _ in range(26):
-        flower(c, rnd.uniform(6, w - 6), rnd.uniform(362, h - 6),
+    for _ in range(44):
+        flower(c, rnd.uniform(6, w - 6), rnd.uniform(top + 362, h - 6),
                rnd.choice(["#ffffff", "#ffd23f", "#ff8fb1"]), r=rnd.uniform(1.6, 2.4))
     return c.image()
 
