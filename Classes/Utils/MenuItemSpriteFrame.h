@@ -9,6 +9,8 @@ class MenuItemSpriteFrame : public spoke::ImageMenuItem {
     // Scale actions of the press feedback carry this tag.
     static constexpr int kFeedbackActionTag = -1061138430;
 
+    // Each image is the sprite of the frame of that name; an empty name, or one the sprite-frame
+    // cache lacks, leaves that image out.
     static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
                                        const Callback& callback);
     static MenuItemSpriteFrame* create(const std::string& normal, const std::string& selected,
@@ -32,8 +34,11 @@ class MenuItemSpriteFrame : public spoke::ImageMenuItem {
     void setSelectedScaleRatio(float ratio) { selectedScaleRatio_ = ratio; }
     void setSelectedColor(spoke::Rgb colour) { selectedColour_ = colour; }
 
+    // Grows to the ratio times the resting scale over 0.1 s and takes the selected colour.
     void pressBegan() override;
+    // Shrinks back to the resting scale over 0.1 s and takes the resting colour.
     void pressLeft() override;
+    // Snaps to the resting scale and colour, then runs the callback.
     void activate() override;
 
   private:
