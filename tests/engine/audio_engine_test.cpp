@@ -258,23 +258,39 @@ TEST_F(MixerBackendTest, MusicPlaysPausesResumesAndStops) {
     EXPECT_FALSE(mixer_->isMusicPlaying());
 }
 
-TEST_F(MixerBackendTest, PlaysTheGameSoundFiles) {
+TEST_F(AudioEngineTest, TheSoundDevicePlaysTheGameFilesByBareName) {
     const fs::path sounds = fs::path(TEST_ASSETS) / "sounds";
     if (!fs::is_directory(sounds)) GTEST_SKIP() << "no generated sounds in " << sounds;
-    std::vector<std::string> logged;
-    setLogSink(
-        [&logged](const std::string&, LogPriority, const std::string& text) { logged.push_back(text); });
-    unsigned id = 0;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio().openSoundDevice()) << (logged_.empty() ? "" : logged_.front());
+    auto* mixer = dynamic_cast<MixerAudioBackend*>(&audio().backend());
+    ASSERT_NE(mixer, nullptr);
+    ResourcePaths::shared().setRoot(TEST_ASSETS);
+    ResourcePaths::shared().setSearchPaths({"sounds"});
+
+    int files = 0;
     for (const auto& entry : fs::directory_iterator(sounds)) {
         if (entry.path().extension() != ".mp3") continue;
-        mixer_->playEffect(++id, entry.path().string(), false, 1.0f, 0.0f, 1.0f);
-        EXPECT_GE(mixer_->channelOf(id), 0) << entry.path();
-        mixer_->playMusic(entry.path().string(), false);
-        EXPECT_TRUE(mixer_->isMusicPlaying()) << entry.path();
+        const std::string name = entry.path().filename().string();
+        EXPECT_GE(mixer->channelOf(audio().playEffect(name)), 0) << name;
+        audio().playMusic(name, true);
+        EXPECT_TRUE(audio().isMusicPlaying()) << name;
+        ++files;
     }
-    setLogSink(nullptr);
-    EXPECT_GT(id, 0u);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+TEST_F(AudioEngineTest, WithoutASoundDeviceOneLineIsLoggedAndPlayGoesOnSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(audio().openSoundDevice());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("no sound device"), std::string::npos) << logged_[0];
+    auto* null = dynamic_cast<NullAudioBackend*>(&audio().backend());
+    ASSERT_NE(null, nullptr);
+    audio().playMusic("BGM_Title.mp3", true);
+    EXPECT_TRUE(audio().isMusicPlaying());
 }
 
 } // namespace
