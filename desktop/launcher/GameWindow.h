@@ -1,0 +1,37 @@
+#pragma once
+#include "render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace launcher {
+
+// The game's window and its loop: events become touches, keys and lifecycle changes, then one
+// frame runs with the measured delta, paced to the scene runner's animation interval.
+class GameWindow {
+  public:
+    // Opens a window of that many pixels with its renderer (accelerated when the machine has
+    // one). Null, with the reason in `why`, when there is no display.
+    static std::unique_ptr<GameWindow> open(int width, int height, std::string& why);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    spoke::SdlRenderer& renderer() { return *renderer_; }
+    // The frame in pixels, as the renderer draws it.
+    spoke::Size framePixels() const { return renderer_->pixelSize(); }
+
+    // Runs until the window is closed, or until `frames` frames have run when it is not -1.
+    // F12 writes a screenshot into `screenshotDir`.
+    void run(long frames, const std::string& screenshotDir);
+
+  private:
+    GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> renderer);
+    void screenshot(const std::string& dir);
+    SDL_Window* window_;
+    std::unique_ptr<spoke::SdlRenderer> renderer_;
+};
+
+} // namespace launcher

@@ -1,0 +1,38 @@
+#include "launcher/HeadlessRun.h"
+
+#include "launcher/ScriptPlayer.h"
+#include "runtime/SceneRunner.h"
+
+#include <cstdio>
+
+namespace launcher {
+
+void writeLeadingStores(std::vector<ScriptCommand>& script) {
+    std::size_t count = 0;
+    while (count < script.size() && ScriptPlayer::store(script[count]))
+        ++count;
+    script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void runHeadless(const HeadlessPlan& plan) {
+    spoke::SceneRunner& runner = spoke::SceneRunner::shared();
+    ScriptPlayer* player = nullptr;
+    auto runFrame = [&runner, &plan, &player] {
+        runner.frame(kHeadlessFrameSeconds);
+        const long done = static_cast<long>(runner.frameNumber());
+        if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05ld", done);
+            player->screenshot(name);
+        }
+    };
+    ScriptPlayer script(runFrame, plan.screenshotDir);
+    player = &script;
+    for (const ScriptCommand& command : plan.script)
+        script.play(command);
+    const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);
+    while (static_cast<long>(runner.frameNumber()) < total)
+        runFrame();
+}
+
+} // namespace launcher

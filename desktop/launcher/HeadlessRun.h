@@ -1,0 +1,30 @@
+#pragma once
+#include "launcher/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+// What a headless run does once the game has launched.
+struct HeadlessPlan {
+    std::vector<ScriptCommand> script;
+    bool hasScript = false;
+    long frames = -1; // frames in all; -1: the script's own length, or kDefaultFrames
+    std::string screenshotDir;
+    long screenshotEvery = 0; // frames between automatic screenshots; 0: none
+};
+
+// Frames of a headless run that has neither a script nor a frame count: one second.
+constexpr long kDefaultFrames = 60;
+// Every headless frame advances the game by exactly this, so runs repeat to the frame.
+constexpr float kHeadlessFrameSeconds = 1.0f / 60;
+
+// The store lines at the head of a script stand for what the device held before the app
+// started: they are written now (before launch, at frame 0) and taken off the script.
+void writeLeadingStores(std::vector<ScriptCommand>& script);
+
+// Plays the script from the first frame, then runs frames until `frames` have run in all.
+void runHeadless(const HeadlessPlan& plan);
+
+} // namespace launcher

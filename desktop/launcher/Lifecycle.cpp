@@ -1,0 +1,26 @@
+#include "launcher/Lifecycle.h"
+
+#include "runtime/Application.h"
+#include "runtime/SceneRunner.h"
+
+namespace launcher {
+
+bool Lifecycle::toBackground() {
+    spoke::Application* app = spoke::Application::instance();
+    if (!app || inBackground_) return false;
+    inBackground_ = true;
+    app->onEnteredBackground();
+    spoke::SceneRunner::shared().stopDrawing();
+    return true;
+}
+
+bool Lifecycle::toForeground() {
+    spoke::Application* app = spoke::Application::instance();
+    if (!app || !inBackground_) return false;
+    inBackground_ = false;
+    spoke::SceneRunner::shared().startDrawing();
+    app->onWillEnterForeground();
+    return true;
+}
+
+} // namespace launcher

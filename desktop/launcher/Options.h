@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+// What the command line asks for.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    int width = 640;           // frame in pixels
+    int height = 960;          // frame in pixels
+    std::string script;        // empty: no script
+    long frames = -1;          // frames to run in all; -1: not given
+    std::string trace;         // empty: no trace
+    std::string screenshotDir; // empty: the default folder
+    std::string dataDir;       // empty: the per-user settings folder
+};
+
+// The options, or an error text (empty when the command line is fine).
+struct ParsedOptions {
+    Options options;
+    std::string error;
+};
+
+// Parses the arguments after the program name; unknown options and bad values give an error.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// The --help text.
+std::string usageText();
+
+} // namespace launcher

@@ -1,0 +1,192 @@
+#include "launcher/Script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace launcher {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = value;
+    return true;
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool isBoolText(const std::string& text) {
+    return text == "true" || text == "false";
+}
+
+// The words of a line, and the rest of the line after the first `count` words (for strings).
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+std::string restAfterWords(const std::string& text, int count) {
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        pos = text.find_first_not_of(" \t", pos);
+        pos = text.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    pos = text.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+    std::size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(pos, end - pos + 1);
+}
+
+// A '#' opens a comment when it starts the line, or starts a word and is not the start of a
+// tap step by index ("#0"), so "tap 1.#0 # the first item" reads as a tap and a comment.
+std::string withoutComment(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') return "";
+    for (std::size_t i = first; i < text.size(); ++i) {
+        bool startsWord = text[i - 1] == ' ' || text[i - 1] == '\t';
+        bool indexStep = i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        if (text[i] == '#' && startsWord && !indexStep) return text.substr(0, i);
+    }
+    return text;
+}
+
+ScriptCommand invalid(ScriptCommand c, const std::string& why) {
+    c.kind = Kind::Invalid;
+    c.message = "line " + std::to_string(c.line) + ": " + why;
+    return c;
+}
+
+ScriptCommand parseTouch(ScriptCommand c, spoke::TouchPhase phase, const std::vector<std::string>& w) {
+    long id = 0;
+    if (w.size() != 4 || !parseLong(w[1], id) || id < 0 || id > INT_MAX || !parseFloat(w[2], c.x) ||
+        !parseFloat(w[3], c.y))
+        return invalid(c, w[0] + " wants ID X Y");
+    c.kind = Kind::Touch;
+    c.phase = phase;
+    c.touchId = static_cast<int>(id);
+    return c;
+}
+
+bool validTapPath(const std::string& path) {
+    std::istringstream in(path);
+    std::string step;
+    int steps = 0;
+    while (std::getline(in, step, '.')) {
+        bool byIndex = !step.empty() && step[0] == '#';
+        long value = 0;
+        if (!parseLong(byIndex ? step.substr(1) : step, value) || (byIndex && value < 0)) return false;
+        ++steps;
+    }
+    return steps > 0 && path.back() != '.';
+}
+
+ScriptCommand parseStore(ScriptCommand c, const std::string& text, const std::vector<std::string>& w) {
+    if (w.size() < 3 || (w[2] != "string" && w.size() != 4))
+        return invalid(c, "store wants KEY bool|int|float|string VALUE");
+    c.kind = Kind::Store;
+    c.storeKey = w[1];
+    const std::string& kind = w[2];
+    if (kind == "string") {
+        c.storeKind = StoreKind::String;
+        c.storeValue = restAfterWords(text, 3);
+        return c;
+    }
+    c.storeValue = w[3];
+    long whole = 0;
+    float real = 0;
+    if (kind == "bool") {
+        c.storeKind = StoreKind::Bool;
+        if (!isBoolText(c.storeValue)) return invalid(c, "a bool is true or false, not " + c.storeValue);
+    } else if (kind == "int") {
+        c.storeKind = StoreKind::Int;
+        if (!parseLong(c.storeValue, whole) || whole < INT_MIN || whole > INT_MAX)
+            return invalid(c, "not a 32-bit int: " + c.storeValue);
+    } else if (kind == "float") {
+        c.storeKind = StoreKind::Float;
+        if (!parseFloat(c.storeValue, real)) return invalid(c, "not a float: " + c.storeValue);
+    } else {
+        return invalid(c, "unknown store kind " + kind);
+    }
+    return c;
+}
+
+} // namespace
+
+std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
+    const std::string text = withoutComment(raw);
+    const std::vector<std::string> w = words(text);
+    if (w.empty()) return std::nullopt;
+    ScriptCommand c;
+    c.line = line;
+    const std::string& verb = w[0];
+    auto bare = [&](Kind kind) {
+        return w.size() == 1 ? (c.kind = kind, c) : invalid(c, verb + " takes nothing");
+    };
+    if (verb == "wait") {
+        if (w.size() != 2 || !parseLong(w[1], c.frames) || c.frames < 0)
+            return invalid(c, "wait wants a frame count");
+        c.kind = Kind::Wait;
+        return c;
+    }
+    if (verb == "down") return parseTouch(c, spoke::TouchPhase::Began, w);
+    if (verb == "move") return parseTouch(c, spoke::TouchPhase::Moved, w);
+    if (verb == "up") return parseTouch(c, spoke::TouchPhase::Ended, w);
+    if (verb == "cancel") return parseTouch(c, spoke::TouchPhase::Cancelled, w);
+    if (verb == "tap") {
+        if (w.size() != 2 || !validTapPath(w[1]))
+            return invalid(c, "tap wants a path such as 7.14 or 1.24.#0");
+        c.kind = Kind::Tap;
+        c.path = w[1];
+        return c;
+    }
+    if (verb == "key") {
+        if (w.size() != 2 || (w[1] != "back" && w[1] != "menu")) return invalid(c, "key wants back or menu");
+        c.kind = Kind::Key;
+        c.key = w[1] == "back" ? spoke::Key::Back : spoke::Key::Menu;
+        return c;
+    }
+    if (verb == "background") return bare(Kind::Background);
+    if (verb == "foreground") return bare(Kind::Foreground);
+    if (verb == "dump") return bare(Kind::Dump);
+    if (verb == "store") return parseStore(c, text, w);
+    if (verb == "screenshot") {
+        if (w.size() != 2 || w[1].find('/') != std::string::npos)
+            return invalid(c, "screenshot wants a file name without a folder");
+        c.kind = Kind::Screenshot;
+        c.name = w[1];
+        return c;
+    }
+    return invalid(c, "unknown command " + verb);
+}
+
+std::vector<ScriptCommand> parseScript(std::istream& in) {
+    std::vector<ScriptCommand> commands;
+    int line = 0;
+    for (std::string text; std::getline(in, text);) {
+        if (auto command = parseScriptLine(text, ++line)) commands.push_back(std::move(*command));
+    }
+    return commands;
+}
+
+} // namespace launcher

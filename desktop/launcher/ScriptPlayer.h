@@ -1,0 +1,45 @@
+#pragma once
+#include "launcher/Lifecycle.h"
+#include "launcher/Script.h"
+#include "launcher/TouchTracker.h"
+
+#include <functional>
+#include <string>
+
+namespace launcher {
+
+// Plays script commands against the running game. A command runs between two frames: what
+// it dispatches (touches, keys, lifecycle, store writes) happens at the start of the coming
+// frame N, before that frame's scheduler and actions, just as a device's input is dispatched
+// first in a frame; its trace events carry N. `wait K` then runs frames N to N+K-1. A tap puts
+// its finger down at the start of frame N, runs that frame and lifts the finger at the start
+// of frame N+1, so it takes one frame. A command that cannot be run writes an "error" event
+// and the script goes on.
+class ScriptPlayer {
+  public:
+    // `runFrame` advances the game by one frame; screenshots go into `screenshotDir`.
+    ScriptPlayer(std::function<void()> runFrame, std::string screenshotDir);
+
+    void play(const ScriptCommand& command);
+
+    // Writes one value into the settings store; false when the command is not a store write.
+    static bool store(const ScriptCommand& command);
+    // Writes the frame shown now to DIR/NAME.png and a "screenshot" event; false on failure.
+    bool screenshot(const std::string& name);
+
+  private:
+    void touch(const ScriptCommand& command);
+    void tap(const ScriptCommand& command);
+    void dump(const ScriptCommand& command);
+    void fail(const ScriptCommand& command, const std::string& why);
+
+    std::function<void()> runFrame_;
+    std::string screenshotDir_;
+    TouchTracker touches_;
+    Lifecycle lifecycle_;
+};
+
+// Writes an "error" event (and a log line) with the message.
+void reportError(const std::string& message);
+
+} // namespace launcher

@@ -1,0 +1,39 @@
+#pragma once
+#include "launcher/ControlButtons.h"
+#include "launcher/Lifecycle.h"
+#include "launcher/TouchTracker.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace launcher {
+
+// Turns the window's events into what a phone would report: the mouse is finger 0, touch
+// screen fingers are fingers 1 and up, the Left and Right arrow keys press the control buttons
+// as fingers at their centres (or reach the game as arrow keys off the play screen), Escape
+// and Backspace are the back key, losing focus or minimising is the background.
+class WindowInput {
+  public:
+    // `pixelsPerWindowUnit`: frame pixels per unit of SDL's mouse coordinates.
+    WindowInput(spoke::Size framePixels, float pixelsPerWindowUnit);
+
+    void handle(const SDL_Event& event);
+    bool inBackground() const { return lifecycle_.inBackground(); }
+
+  private:
+    void mouse(const SDL_Event& event);
+    void finger(const SDL_Event& event);
+    void key(const SDL_KeyboardEvent& key, bool pressed);
+    void arrow(Side side, bool pressed);
+    void window(const SDL_WindowEvent& event);
+    spoke::Vec2 toPoint(float pixelX, float pixelY) const;
+
+    spoke::Size frame_;
+    float scale_;
+    TouchTracker touches_;
+    Lifecycle lifecycle_;
+    std::map<SDL_FingerID, int> fingers_; // SDL finger -> our touch id
+};
+
+} // namespace launcher
