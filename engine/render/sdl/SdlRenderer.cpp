@@ -6,6 +6,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace spoke {
 namespace {
 
@@ -15,6 +18,61 @@ constexpr int kVerticesPerQuad = 4;
 bool initPngSaving() {
     static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     return ready;
+}
+
+// SDL 2.26's software rasteriser multiplies a triangle's doubled area (in half pixels) by its
+// texel coordinates in 32-bit integers: a screen-sized quad from the far side of a large sheet
+// overflows and reads outside the texture. Quads whose product comes near the limit are drawn
+// as a grid of smaller quads, with half the limit as a margin.
+constexpr double kSoftwareProductLimit = 1u << 30;
+constexpr int kMaxPiecesPerSide = 64;
+
+int softwarePiecesPerSide(const SDL_Vertex (&corners)[kVerticesPerQuad], Texture* texture) {
+    if (!texture) return 1;
+    float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
+    float texels = 0;
+    for (const SDL_Vertex& v : corners) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+        texels = std::max({texels, std::abs(v.tex_coord.x) * static_cast<float>(texture->pixelWidth()),
+                           std::abs(v.tex_coord.y) * static_cast<float>(texture->pixelHeight())});
+    }
+    const double product = 4.0 * (maxX - minX) * (maxY - minY) * (texels + 1);
+    if (!(product >= kSoftwareProductLimit)) return 1;
+    const double pieces = std::ceil(std::sqrt(product / kSoftwareProductLimit));
+    return static_cast<int>(std::min(pieces, static_cast<double>(kMaxPiecesPerSide)));
+}
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [&mix](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+    return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                      {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                       mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
+                      {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Appends the quad (corners TL, TR, BL, BR) as pieces x pieces quads in the same corner order.
+void appendQuad(std::vector<SDL_Vertex>& out, const SDL_Vertex (&c)[kVerticesPerQuad], int pieces) {
+    if (pieces == 1) {
+        out.insert(out.end(), c, c + kVerticesPerQuad);
+        return;
+    }
+    auto at = [&c, pieces](int i, int j) {
+        const float s = static_cast<float>(i) / static_cast<float>(pieces);
+        const float t = static_cast<float>(j) / static_cast<float>(pieces);
+        return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t);
+    };
+    for (int j = 0; j < pieces; ++j) {
+        for (int i = 0; i < pieces; ++i) {
+            out.push_back(at(i, j));
+            out.push_back(at(i + 1, j));
+            out.push_back(at(i, j + 1));
+            out.push_back(at(i + 1, j + 1));
+        }
+    }
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path) {
@@ -96,23 +154,31 @@ void SdlRenderer::drawFrame(const DrawList& list, Rgb clearColour) {
 
 void SdlRenderer::convert(const DrawList& list) {
     const float frameHeight = pixelSize().height;
+    // Only SDL's software rasteriser overflows on large textured triangles.
+    const bool software = !isAccelerated();
     const std::vector<Vertex>& source = list.vertices();
-    vertices_.resize(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const Vertex& v = source[i];
-        SDL_Vertex& out = vertices_[i];
-        out.position.x = (v.position.x - origin_.x) * scale_;
-        out.position.y = frameHeight - (v.position.y - origin_.y) * scale_;
-        out.color = SDL_Color{v.colour.r, v.colour.g, v.colour.b, v.colour.a};
-        out.tex_coord.x = v.uv.x;
-        out.tex_coord.y = v.uv.y;
-    }
+    vertices_.clear();
     runs_.clear();
     for (const DrawBatch& batch : list.batches()) {
         if (batch.quadCount == 0) continue;
-        growIndices(batch.quadCount);
-        runs_.push_back(
-            Run{batch.texture, static_cast<int>(batch.firstVertex), static_cast<int>(batch.quadCount)});
+        Run run{batch.texture, static_cast<int>(vertices_.size()), 0};
+        for (uint32_t q = 0; q < batch.quadCount; ++q) {
+            SDL_Vertex corners[kVerticesPerQuad];
+            for (int k = 0; k < kVerticesPerQuad; ++k) {
+                const Vertex& v = source[batch.firstVertex + q * kVerticesPerQuad + k];
+                SDL_Vertex& out = corners[k];
+                out.position.x = (v.position.x - origin_.x) * scale_;
+                out.position.y = frameHeight - (v.position.y - origin_.y) * scale_;
+                out.color = SDL_Color{v.colour.r, v.colour.g, v.colour.b, v.colour.a};
+                out.tex_coord.x = v.uv.x;
+                out.tex_coord.y = v.uv.y;
+            }
+            const int pieces = software ? softwarePiecesPerSide(corners, batch.texture) : 1;
+            appendQuad(vertices_, corners, pieces);
+            run.quadCount += pieces * pieces;
+        }
+        growIndices(static_cast<std::size_t>(run.quadCount));
+        runs_.push_back(run);
     }
 }
 
