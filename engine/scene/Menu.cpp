@@ -176,6 +176,8 @@ void Menu::addItem(MenuItem* item, int zOrder, int tag) {
 
 void Menu::setEnabled(bool enabled) {
     enabled_ = enabled;
+    // A finger already on an item when the menu is switched off must not activate it later.
+    if (!enabled) touchCancelled();
 }
 
 void Menu::layoutHorizontally(float padding) {
