@@ -115,7 +115,8 @@ const char* settingKindName(SettingKind kind) {
 std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& path, Settings* entries,
                                                  std::string* error) {
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
         *error = "cannot make the folder of " + path + ": " + ec.message();
         return nullptr;
