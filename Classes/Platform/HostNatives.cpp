@@ -1,5 +1,6 @@
 // What the host activity's VM calls in this library: JNI_OnLoad when the library is loaded, and
 // the two native methods of the host class that read the window size.
+#include "Platform/BridgeLogTag.h"
 #include "base/Log.h"
 #include "jni/JniUtil.h"
 #include "runtime/SceneRunner.h"
@@ -9,10 +10,6 @@
 // JNI export names: the host class prefix (Java_com_brimly_unicycle_HostActivity), "_", the method.
 #define UNICYCLE_JNI_PASTE(prefix, method) prefix##_##method
 #define UNICYCLE_JNI_EXPORT(prefix, method) UNICYCLE_JNI_PASTE(prefix, method)
-
-namespace {
-constexpr const char* kLogTag = "NativeInterface";
-}
 
 // The class loader is taken here because, as on Android, this is the one moment the loader that
 // loaded the library is the one FindClass uses; threads attached later see only the system's.
@@ -32,16 +29,16 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 extern "C" JNIEXPORT jfloat JNICALL UNICYCLE_JNI_EXPORT(UNICYCLE_HOST_JNI_PREFIX, windowSizeX)(JNIEnv*,
                                                                                                jclass) {
-    spoke::logTagged(spoke::LogPriority::Debug, kLogTag, "windowSizeX");
+    spoke::logTagged(spoke::LogPriority::Debug, kBridgeLogTag, "windowSizeX");
     float width = spoke::SceneRunner::shared().windowSize().width;
-    spoke::logTagged(spoke::LogPriority::Debug, kLogTag, "windowSizeX %f", width);
+    spoke::logTagged(spoke::LogPriority::Debug, kBridgeLogTag, "windowSizeX %f", width);
     return width;
 }
 
 extern "C" JNIEXPORT jfloat JNICALL UNICYCLE_JNI_EXPORT(UNICYCLE_HOST_JNI_PREFIX, windowSizeY)(JNIEnv*,
                                                                                                jclass) {
-    spoke::logTagged(spoke::LogPriority::Debug, kLogTag, "windowSizeY");
+    spoke::logTagged(spoke::LogPriority::Debug, kBridgeLogTag, "windowSizeY");
     float height = spoke::SceneRunner::shared().windowSize().height;
-    spoke::logTagged(spoke::LogPriority::Debug, kLogTag, "windowSizeY %f", height);
+    spoke::logTagged(spoke::LogPriority::Debug, kBridgeLogTag, "windowSizeY %f", height);
     return height;
 }

@@ -1,11 +1,10 @@
 #include "Platform/NativeInterface.h"
 
+#include "Platform/BridgeLogTag.h"
 #include "base/Log.h"
 #include "jni/JniUtil.h"
 
 namespace {
-
-constexpr const char* kLogTag = "NativeInterface";
 
 // One call of a static void method of the host activity. The class reference of the lookup is
 // released when the call goes out of scope; a host without the method leaves it empty.
@@ -28,7 +27,8 @@ class HostCall {
     template <typename... Args> void invoke(Args... args) {
         method_.env->CallStaticVoidMethod(method_.classRef, method_.method, args...);
         if (spoke::jni::clearException(method_.env))
-            spoke::logTagged(spoke::LogPriority::Warn, kLogTag, "%s threw; the exception was cleared", name_);
+            spoke::logTagged(spoke::LogPriority::Warn, kBridgeLogTag, "%s threw; the exception was cleared",
+                             name_);
     }
 
   private:

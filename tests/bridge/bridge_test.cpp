@@ -153,6 +153,14 @@ TEST_F(BridgeTest, HostMethodThatThrowsLeavesNothingPendingForTheNextCall) {
               (std::vector<std::string>{"reportFlurryWithEvent(\"E_RETRY_BUTTON\")", "onSceneEnter(0)"}));
 }
 
+TEST_F(BridgeTest, NullStringDropsItsCallOnly) {
+    launchWebView(nullptr);
+    launchTwitter(1, 100, nullptr);
+    reportFlurryWithEvent(nullptr);
+    showExitAd();
+    EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()), std::vector<std::string>{"showExitAd()"});
+}
+
 TEST_F(BridgeTest, NeedToDisplayIsTrueAndCallsNothing) {
     spoke::jni::rememberClassLoader(env_, testjvm::lackingHost());
     EXPECT_TRUE(getIsNeedToDisplay());
