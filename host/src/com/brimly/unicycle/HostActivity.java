@@ -48,9 +48,9 @@ public final class HostActivity {
 
     public static void setWindowSize(float width, float height) {
         report("setWindowSize", new BridgeArgs().add(width).add(height));
-        say("game window " + width + " x " + height + " points");
+        say("game window " + points(width) + " x " + points(height) + " points");
         try {
-            say("window size " + windowSizeX() + "x" + windowSizeY());
+            say("window size " + points(windowSizeX()) + "x" + points(windowSizeY()));
         } catch (UnsatisfiedLinkError e) {
             say("window size unknown: the game library is not loaded");
         }
@@ -146,6 +146,10 @@ public final class HostActivity {
     private static Path dataFolder() {
         String folder = System.getProperty(DATA_FOLDER_PROPERTY);
         return folder == null || folder.isEmpty() ? null : Paths.get(folder);
+    }
+
+    private static String points(float value) {
+        return value == Math.rint(value) ? Long.toString((long) value) : Float.toString(value);
     }
 
     // Scores are hundredths of a metre.

@@ -53,7 +53,9 @@ final class LocalLeaderboard {
         }
         try {
             for (String line : Files.readAllLines(file, StandardCharsets.UTF_8)) {
-                scores.add(Long.parseLong(line.trim()));
+                if (!line.isBlank()) {
+                    scores.add(Long.parseLong(line.trim()));
+                }
             }
         } catch (IOException | NumberFormatException e) {
             scores.clear();
