@@ -59,7 +59,6 @@ bool PauseLayer::initWithDelegate(PauseDelegate* delegate) {
     Sprite* panel = Sprite::createWithFrameName(kPanelFrame);
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setOpacity(0);
-    panel->setPosition(VisibleRect::center());
     const double windowHeight = SceneRunner::shared().windowSize().height;
     panel->setPosition(VisibleRect::center().x, static_cast<float>(windowHeight * kPanelHeightRatio));
     addChild(panel, kTagPanel, kTagPanel);

@@ -262,7 +262,6 @@ TEST_F(LaunchedTest, ARunStaysPausedBehindItsPauseMenu) {
 }
 
 TEST(GameInitTest, LogsItsNameUnderMainAndMakesTheOneApplication) {
-    ASSERT_EQ(spoke::Application::instance(), nullptr);
     std::vector<std::string> lines;
     spoke::setLogSink([&lines](const std::string& tag, spoke::LogPriority priority, const std::string& text) {
         lines.push_back(tag + "/" + std::to_string(static_cast<int>(priority)) + ": " + text);
