@@ -3,6 +3,7 @@
 #include "Game/GameLayer.h"
 #include "Game/Object/InputLayer.h"
 #include "Platform/NativeInterface.h"
+#include "Platform/RoundedScore.h"
 #include "Screens/ClearLayer.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/PauseLayer.h"
@@ -18,7 +19,6 @@
 #include "scene/Sprite.h"
 #include "storage/SettingsStore.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -205,7 +205,7 @@ void GameScene::gameClear() {
     getPauseMenu()->setEnabled(false);
     if (InputLayer* input = getInputLayer()) input->setTouchEnabled(false);
 
-    long long reported = std::isfinite(score_) ? std::llround(score_) : 0;
+    int64_t reported = roundedScore(score_);
     if (reported > 0) rankingReportScore(reported, kLeaderboard);
     storeBestPoints();
 

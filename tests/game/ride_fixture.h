@@ -12,8 +12,11 @@
 #include "storage/SettingsStore.h"
 
 #include <box2d/box2d.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -43,6 +46,7 @@ inline void setUpEngine(spoke::Size framePixels) {
 struct TraceEvent {
     std::string name;
     std::string fields;
+    uint64_t frame; // the frame during which it happened
     bool has(const std::string& text) const { return fields.find(text) != std::string::npos; }
 };
 
@@ -58,7 +62,7 @@ class PlayTest : public ::testing::Test {
         std::filesystem::create_directories(dataFolder_);
         spoke::SettingsStore::shared().setDataFolder(dataFolder_.string());
         spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
-            events_.push_back({event, fields});
+            events_.push_back({event, fields, spoke::SceneRunner::shared().frameNumber()});
         });
     }
     void TearDown() override {
@@ -89,6 +93,14 @@ class PlayTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             spoke::SceneRunner::shared().frame(kFrameSeconds);
     }
+    // With no input the rider falls within a few seconds; false if the run is still going.
+    static bool rideUntilTheFall() {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (GameScene::sharedGameScene()->getIsGameOver()) return true;
+            runFrames(1);
+        }
+        return false;
+    }
     static void touch(spoke::TouchPhase phase, std::vector<spoke::Touch> touches) {
         spoke::EventDispatcher::shared().dispatchTouches(phase, touches);
     }
@@ -105,6 +117,7 @@ class PlayTest : public ::testing::Test {
         down(id, at);
         up(id, at);
     }
+    static GameLayer* layer() { return GameScene::sharedGameScene()->getGameLayer(); }
     static spoke::Vec2 centreOf(const spoke::Node* node) {
         spoke::Rect box = node->boundingBox();
         return spoke::Vec2(box.midX(), box.midY());
@@ -120,6 +133,18 @@ class PlayTest : public ::testing::Test {
     int effectsPlayed(const std::string& file) const {
         return count("audio", "\"op\":\"playEffect\",\"file\":\"" + file + "\"");
     }
+    // The effects played since the given event index, in order.
+    std::vector<std::string> effectsSince(std::size_t first) const {
+        std::vector<std::string> files;
+        const std::string marker = "\"op\":\"playEffect\",\"file\":\"";
+        for (std::size_t i = first; i < events_.size(); ++i) {
+            std::size_t at = events_[i].fields.find(marker);
+            if (events_[i].name != "audio" || at == std::string::npos) continue;
+            at += marker.size();
+            files.push_back(events_[i].fields.substr(at, events_[i].fields.find('"', at) - at));
+        }
+        return files;
+    }
 
     std::vector<TraceEvent> events_;
 
@@ -134,6 +159,65 @@ inline b2Body* bodyTagged(b2World* world, int tag) {
         if (sprite && sprite->tag() == tag) return body;
     }
     return nullptr;
+}
+
+// Measures the horizontal force that reached the wheel over one world step from the change of
+// the rig's momentum: the joints only pass momentum between the parts, the frictionless wheel
+// takes none from the ground, and the wheel alone is damped.
+class WheelForceProbe {
+  public:
+    explicit WheelForceProbe(GameLayer* layer) : layer_(layer) {
+        for (b2Body* body = world()->GetBodyList(); body; body = body->GetNext()) {
+            float momentum = body->GetMass() * body->GetLinearVelocity().x;
+            if (body == layer_->getWheelBody())
+                wheelMomentum_ = momentum;
+            else
+                restMomentum_ += momentum;
+        }
+    }
+    // After one step of dt: the force on the wheel, given the horizontal force on the other parts.
+    float wheelForce(float dt, float otherForce = 0) const {
+        float total = 0;
+        for (b2Body* body = world()->GetBodyList(); body; body = body->GetNext())
+            total += body->GetMass() * body->GetLinearVelocity().x;
+        float damping = 1 + dt * layer_->getWheelBody()->GetLinearDamping();
+        return ((total - restMomentum_ - dt * otherForce) * damping - wheelMomentum_) / dt;
+    }
+
+  private:
+    b2World* world() const { return layer_->getWorld(); }
+    GameLayer* layer_;
+    float wheelMomentum_ = 0;
+    float restMomentum_ = 0;
+};
+
+// A contact between two fixtures in the order given, as Box2D reports one from inside a step.
+class FixtureContact : public b2Contact {
+  public:
+    FixtureContact(b2Fixture* a, b2Fixture* b) : b2Contact(a, 0, b, 0) {}
+    void Evaluate(b2Manifold*, const b2Transform&, const b2Transform&) override {}
+};
+
+// Runs the checks in a process of their own: the view helpers keep the first window's scale
+// factors for the life of a process, so each window needs a fresh one. The child's failed
+// checks go to its stderr, which the parent shows.
+template <class Checks> void inFreshProcess(Checks checks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::testing::TestPartResultArray results;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+                checks();
+            }
+            for (int i = 0; i < results.size(); ++i) {
+                const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+                std::fprintf(stderr, "%s:%d: %s\n", r.file_name(), r.line_number(), r.message());
+            }
+            std::exit(results.size() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace ride
