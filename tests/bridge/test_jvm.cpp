@@ -82,6 +82,7 @@ struct Jvm {
         env->CallStaticVoidMethod(fullHost, load, path);
         failOnException(env, "loading the game's library");
         env->DeleteLocalRef(path);
+        EXPECT_EQ(takeVmLines(), std::vector<std::string>{}) << "while the library loaded";
     }
 };
 
