@@ -1,0 +1,185 @@
+#include "launcher/HeadlessRun.h"
+#include "launcher/Launcher.h"
+
+#include "probe_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace launcher {
+namespace {
+
+using testing::ProbeApp;
+namespace fs = std::filesystem;
+
+// A headless run of the probe app in a folder of its own: the script, the trace, the shots.
+class HeadlessLaunchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) / (std::string("launcher_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        options.headless = true;
+        options.trace = (dir / "trace.jsonl").string();
+        options.screenshotDir = (dir / "shots").string();
+        options.dataDir = (dir / "data").string();
+    }
+
+    int run(const std::vector<std::string>& script, void (*make)() = testing::makeProbeApp) {
+        if (!script.empty()) {
+            std::ofstream out(dir / "script.txt");
+            for (const std::string& line : script)
+                out << line << "\n";
+            options.script = (dir / "script.txt").string();
+        }
+        return launch(options, make);
+    }
+
+    std::vector<std::string> trace() const {
+        std::ifstream in(options.trace);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+
+    // The trace lines that contain the text.
+    std::vector<std::string> traceWith(const std::string& text) const {
+        std::vector<std::string> out;
+        for (const std::string& line : trace()) {
+            if (line.find(text) != std::string::npos) out.push_back(line);
+        }
+        return out;
+    }
+
+    fs::path dir;
+    Options options;
+};
+
+TEST_F(HeadlessLaunchTest, PlaysTheScriptFrameByFrame) {
+    // The button is centred on (110, 220) points: (220, 520) pixels from the top-left.
+    ASSERT_EQ(run({"store probe_best float 5.5", "wait 2", "tap 5.7", "wait 1", "down 0 220 520",
+                   "up 0 220 520", "key back", "background", "wait 2", "foreground", "screenshot shot",
+                   "dump", "tap 5.9", "up 4 0 0", "jump"}),
+              kExitOk);
+    ProbeApp& app = *ProbeApp::current;
+    EXPECT_FLOAT_EQ(app.bestAtLaunch, 5.5f) << "leading store lines are written before launch";
+
+    // The tap goes down at the start of frame 2 and up at the start of frame 3; the pixel touch
+    // lands on the same point in frame 4.
+    ASSERT_EQ(app.buttonTouches.size(), 4u);
+    const unsigned long frames[] = {2, 3, 4, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(app.buttonTouches[i].phase,
+                  i % 2 == 0 ? spoke::TouchPhase::Began : spoke::TouchPhase::Ended);
+        EXPECT_EQ(app.buttonTouches[i].location, spoke::Vec2(110, 220)) << i;
+        EXPECT_EQ(app.buttonTouches[i].frame, frames[i]) << i;
+    }
+    EXPECT_EQ(app.keys, (std::vector<std::string>{"back down", "back up"}));
+    EXPECT_EQ(app.lifecycle, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.updates, 6);
+    for (float dt : app.deltas)
+        EXPECT_EQ(dt, kHeadlessFrameSeconds);
+
+    const std::vector<std::string> lines = trace();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), R"({"frame":0,"event":"store","key":"probe_best","kind":"float","value":5.5})");
+    EXPECT_EQ(traceWith(R"("event":"enter")"), (std::vector<std::string>{
+                                                   R"({"frame":0,"event":"enter","class":"ProbeScene"})",
+                                                   R"({"frame":0,"event":"enter","class":"Layer"})",
+                                               }));
+    const std::string shot = (fs::path(options.screenshotDir) / "shot.png").string();
+    EXPECT_EQ(traceWith("screenshot"),
+              std::vector<std::string>{R"({"frame":6,"event":"screenshot","file":")" + shot + "\"}"});
+    EXPECT_TRUE(fs::exists(shot));
+    ASSERT_EQ(traceWith(R"("event":"dump")").size(), 1u);
+    EXPECT_EQ(traceWith(R"("event":"dump")")[0].rfind(
+                  R"({"frame":6,"event":"dump","tree":{"class":"ProbeScene")", 0),
+              0u);
+    EXPECT_EQ(
+        traceWith(R"("event":"error")"),
+        (std::vector<std::string>{
+            R"x({"frame":6,"event":"error","message":"line 13: tap 5.9: no node at 5.9 (Layer has 3 children)"})x",
+            R"({"frame":6,"event":"error","message":"line 14: up: touch 4 is not down"})",
+            R"({"frame":6,"event":"error","message":"line 15: unknown command jump"})",
+        }));
+}
+
+TEST_F(HeadlessLaunchTest, RunsFramesInAllAfterTheScript) {
+    struct Case {
+        std::vector<std::string> script;
+        long frames;
+        int updates;
+    };
+    const Case cases[] = {
+        {{"wait 3"}, -1, 3}, {{"wait 3"}, 10, 10}, {{"wait 8"}, 5, 8}, {{}, -1, kDefaultFrames}, {{}, 5, 5},
+    };
+    for (const Case& c : cases) {
+        options.frames = c.frames;
+        options.script.clear();
+        ASSERT_EQ(run(c.script), kExitOk);
+        EXPECT_EQ(ProbeApp::current->updates, c.updates)
+            << c.script.size() << " lines, --frames " << c.frames;
+    }
+}
+
+TEST_F(HeadlessLaunchTest, BackgroundTwiceIsAnErrorAndTheRunGoesOn) {
+    ASSERT_EQ(run({"background", "background", "foreground", "foreground", "wait 1"}), kExitOk);
+    EXPECT_EQ(ProbeApp::current->lifecycle, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(traceWith(R"("event":"error")").size(), 2u);
+    EXPECT_EQ(ProbeApp::current->updates, 1);
+}
+
+TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
+    EXPECT_EQ(run({"wait 1"}, testing::makeFailingProbeApp), kExitLaunchFailed);
+    options.script = (dir / "missing.txt").string();
+    EXPECT_EQ(launch(options, testing::makeProbeApp), kExitBadArguments);
+    options.script.clear();
+    options.trace = (dir / "no-such-folder" / "trace.jsonl").string();
+    EXPECT_EQ(launch(options, testing::makeProbeApp), kExitBadArguments);
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    ParsedOptions p = parseOptions({"--headless", "--size", "640x1136", "--script", "s.txt", "--frames", "30",
+                                    "--trace", "t.jsonl", "--screenshot-dir", "shots", "--data-dir", "data"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 1136);
+    EXPECT_EQ(p.options.script, "s.txt");
+    EXPECT_EQ(p.options.frames, 30);
+    EXPECT_EQ(p.options.trace, "t.jsonl");
+    EXPECT_EQ(p.options.screenshotDir, "shots");
+    EXPECT_EQ(p.options.dataDir, "data");
+
+    Options defaults = parseOptions({}).options;
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.width, 640);
+    EXPECT_EQ(defaults.height, 960);
+    EXPECT_EQ(defaults.frames, -1);
+}
+
+TEST(CommandLineTest, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "640"},   {"--size", "0x960"}, {"--size", "640x-1"},
+        {"--size"},          {"--frames", "-2"},  {"--frames", "ten"},
+        {"--colour", "red"}, {"stray"},           {"--script", "s.txt"}, // a script only plays headless
+    };
+    for (const auto& args : cases) {
+        EXPECT_NE(parseOptions(args).error, "") << args[0];
+    }
+    std::vector<std::string> argv = {"unicycle", "--size", "big"};
+    std::vector<char*> raw;
+    for (std::string& a : argv)
+        raw.push_back(a.data());
+    EXPECT_EQ(launchFromCommandLine(static_cast<int>(raw.size()), raw.data(), testing::makeProbeApp),
+              kExitBadArguments);
+}
+
+} // namespace
+} // namespace launcher

@@ -1,0 +1,153 @@
+#include "launcher/WindowInput.h"
+
+#include "runtime/Application.h"
+#include "test_scene.h"
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+namespace {
+
+// Records every touch and key that reaches the running scene, and the lifecycle.
+class WindowInputTest : public testing::SceneTest, public spoke::Application {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene = spoke::Scene::create();
+        spoke::TouchListener* touches = spoke::TouchListener::createAllAtOnce();
+        auto record = [this](const char* phase) {
+            return [this, phase](const std::vector<spoke::Touch*>& list) {
+                for (spoke::Touch* t : list)
+                    seen.push_back({phase, t->id, t->location});
+            };
+        };
+        touches->touchesBegan = record("began");
+        touches->touchesMoved = record("moved");
+        touches->touchesEnded = record("ended");
+        touches->touchesCancelled = record("cancelled");
+        spoke::EventDispatcher::shared().addListener(touches, scene);
+        spoke::KeyListener* keyListener = spoke::KeyListener::create();
+        keyListener->keyPressed = [this](spoke::Key key) { keys.push_back(key); };
+        spoke::EventDispatcher::shared().addListener(keyListener, scene);
+        spoke::SceneRunner::shared().runFirstScene(scene);
+    }
+    void TearDown() override {
+        spoke::EventDispatcher::shared().removeListenersFor(scene);
+        SceneTest::TearDown();
+    }
+
+    bool onLaunchFinished() override { return true; }
+    void onEnteredBackground() override { lifecycle.push_back("background"); }
+    void onWillEnterForeground() override { lifecycle.push_back("foreground"); }
+
+    // Two control buttons on the scene, as the play screen has them, right one first.
+    void addControlButtons() {
+        for (float x : {240.0f, 80.0f}) {
+            spoke::Node* button = spoke::Node::create();
+            button->setContentSize(spoke::Size(100, 60));
+            button->setAnchorPoint(spoke::Vec2(0.5f, 0.5f));
+            button->setPosition(x, 80);
+            scene->addChild(button, 4, 4);
+        }
+    }
+
+    static SDL_Event mouseButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    struct Seen {
+        std::string phase;
+        int id;
+        spoke::Vec2 at;
+        bool operator==(const Seen& o) const { return phase == o.phase && id == o.id && at == o.at; }
+    };
+    spoke::Scene* scene = nullptr;
+    std::vector<Seen> seen;
+    std::vector<spoke::Key> keys;
+    std::vector<std::string> lifecycle;
+    WindowInput input{spoke::Size(640, 960), 1.0f};
+};
+
+TEST_F(WindowInputTest, TheMouseIsFingerZeroAndFingersAreTheOthers) {
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 960));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = 200;
+    motion.motion.y = 480;
+    input.handle(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    input.handle(finger);
+    finger.type = SDL_FINGERUP;
+    input.handle(finger);
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 200, 480));
+
+    EXPECT_EQ(seen, (std::vector<Seen>{{"began", 0, {50, 0}},
+                                       {"moved", 0, {100, 240}},
+                                       {"began", 1, {160, 360}},
+                                       {"ended", 1, {160, 360}},
+                                       {"ended", 0, {100, 240}}}));
+}
+
+TEST_F(WindowInputTest, ArrowKeysPressTheControlButtonsAtTheirCentres) {
+    addControlButtons();
+    input.handle(key(SDL_KEYDOWN, SDLK_LEFT));
+    input.handle(key(SDL_KEYDOWN, SDLK_RIGHT));
+    input.handle(key(SDL_KEYUP, SDLK_LEFT));
+    input.handle(key(SDL_KEYUP, SDLK_RIGHT));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].at, spoke::Vec2(80, 80));
+    EXPECT_EQ(seen[1].at, spoke::Vec2(240, 80));
+    EXPECT_EQ((std::vector<std::string>{seen[0].phase, seen[1].phase, seen[2].phase, seen[3].phase}),
+              (std::vector<std::string>{"began", "began", "ended", "ended"}));
+    EXPECT_EQ(seen[2].id, seen[0].id);
+    EXPECT_NE(seen[0].id, seen[1].id);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(WindowInputTest, KeysReachTheGameOffThePlayScreen) {
+    for (SDL_Keycode sym : {SDLK_LEFT, SDLK_RIGHT, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_MENU})
+        input.handle(key(SDL_KEYDOWN, sym));
+    EXPECT_EQ(keys, (std::vector<spoke::Key>{spoke::Key::Left, spoke::Key::Right, spoke::Key::Back,
+                                             spoke::Key::Back, spoke::Key::Menu}));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WindowInputTest, LosingFocusIsTheBackgroundOnceAndCancelsFingers) {
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 960));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(input.inBackground());
+    EXPECT_FALSE(spoke::SceneRunner::shared().isDrawing());
+    input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(spoke::SceneRunner::shared().isDrawing());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].phase, "cancelled");
+}
+
+} // namespace
+} // namespace launcher
