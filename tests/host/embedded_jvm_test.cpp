@@ -2,11 +2,14 @@
 
 #include "base/Trace.h"
 #include "jni/JniUtil.h"
+#include "runtime/SceneRunner.h"
+#include "runtime/View.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +168,23 @@ TEST_F(EmbeddedHostTest, ShareTextShowsTheDistanceInMetres) {
         ASSERT_TRUE(called);
         EXPECT_NE(printed.find(share.text), std::string::npos) << printed;
     }
+}
+
+// The launcher has the host load the game's library, so its JNI_OnLoad runs and the host's
+// native window-size methods bind to it.
+TEST_F(EmbeddedHostTest, TheHostReadsTheWindowSizeFromTheGameLibrary) {
+    spoke::SceneRunner::shared().setView(std::make_unique<spoke::View>("host test", spoke::Size{320, 480}));
+    HostMethod call{"setWindowSize", "(FF)V",
+                    [](const spoke::jni::StaticMethod& m) {
+                        m.env->CallStaticVoidMethod(m.classRef, m.method, jfloat(320), jfloat(480));
+                    },
+                    nullptr};
+    testing::internal::CaptureStdout();
+    bool called = callHost(call);
+    std::string printed = testing::internal::GetCapturedStdout();
+    spoke::SceneRunner::shared().setView(nullptr);
+    ASSERT_TRUE(called);
+    EXPECT_NE(printed.find("window size 320x480"), std::string::npos) << printed;
 }
 
 TEST_F(EmbeddedHostTest, AMissingMethodIsNotFound) {
