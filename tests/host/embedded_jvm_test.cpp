@@ -132,19 +132,41 @@ TEST_F(EmbeddedHostTest, EveryBridgeMethodReachesTheTraceWithItsArguments) {
     }
 }
 
-TEST_F(EmbeddedHostTest, ReportedScoresAreKeptBestFirstInTheDataFolder) {
-    const HostMethod report{"rankingReportScore", "(JI)V", nullptr, nullptr};
-    for (jlong score : {500, 900, 100}) {
-        HostMethod call = report;
-        call.call = [score](const spoke::jni::StaticMethod& m) {
-            m.env->CallStaticVoidMethod(m.classRef, m.method, score, jint(7));
-        };
-        ASSERT_TRUE(callHost(call));
-    }
-    std::ifstream file(dataFolder_ + "/leaderboard_7.txt");
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "900\n500\n100\n");
+    return text.str();
+}
+
+TEST_F(EmbeddedHostTest, ReportedScoresAreKeptBestFirstInTheDataFolder) {
+    struct Board {
+        jint number;
+        const char* before; // the file's text before the reports, null for no file
+        std::vector<jlong> reported;
+        const char* after;
+    };
+    const Board boards[] = {
+        {7, nullptr, {500, 900, 100}, "900\n500\n100\n"},
+        // An unreadable file is replaced by a fresh board, not a reason to fail.
+        {8, "garbage\n", {300}, "300\n"},
+        // Ten places are kept.
+        {9, "", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "11\n10\n9\n8\n7\n6\n5\n4\n3\n2\n"},
+    };
+    for (const Board& board : boards) {
+        SCOPED_TRACE(board.number);
+        const std::string path = dataFolder_ + "/leaderboard_" + std::to_string(board.number) + ".txt";
+        if (board.before) std::ofstream(path) << board.before;
+        for (jlong score : board.reported) {
+            HostMethod call{"rankingReportScore", "(JI)V",
+                            [score, &board](const spoke::jni::StaticMethod& m) {
+                                m.env->CallStaticVoidMethod(m.classRef, m.method, score, board.number);
+                            },
+                            nullptr};
+            ASSERT_TRUE(callHost(call));
+        }
+        EXPECT_EQ(fileText(path), board.after);
+    }
 }
 
 TEST_F(EmbeddedHostTest, ShareTextShowsTheDistanceInMetres) {
