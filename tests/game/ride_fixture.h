@@ -118,9 +118,11 @@ class PlayTest : public ::testing::Test {
         up(id, at);
     }
     static GameLayer* layer() { return GameScene::sharedGameScene()->getGameLayer(); }
+    // The centre of a node's box in world points, where touches land.
     static spoke::Vec2 centreOf(const spoke::Node* node) {
         spoke::Rect box = node->boundingBox();
-        return spoke::Vec2(box.midX(), box.midY());
+        spoke::Vec2 centre(box.midX(), box.midY());
+        return node->parent() ? node->parent()->nodeToWorldTransform().apply(centre) : centre;
     }
 
     // Trace events of a kind whose fields contain the text.
