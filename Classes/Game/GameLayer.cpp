@@ -1,8 +1,8 @@
 #include "Game/GameLayer.h"
 
-#include "Game/GLESDebugDraw.h"
 #include "Game/GameScene.h"
 #include "Game/Object/BackgroundSprite.h"
+#include "Game/Object/GLESDebugDraw.h"
 #include "Game/Object/InputLayer.h"
 #include "Game/Object/PersonSprite.h"
 #include "Utils/GameViewHelper.h"

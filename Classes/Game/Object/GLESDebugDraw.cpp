@@ -1,4 +1,4 @@
-#include "Game/GLESDebugDraw.h"
+#include "Game/Object/GLESDebugDraw.h"
 
 #include <algorithm>
 #include <cmath>
