@@ -82,6 +82,7 @@ bool HelpLayer::initWithPages(const std::vector<std::string>& pageFrames) {
         MenuItemSpriteFrame::create(kBackdropFrame, kBackdropFrame, this, &HelpLayer::closeHelp);
     backdrop->setScale(rate.x, rate.y);
     Menu* closeMenu = Menu::create({backdrop});
+    // The closing fade runs on the menu; passing its opacity on lets the backdrop fade with it.
     closeMenu->setCascadeOpacity(true);
     closeMenu->setPosition(centre);
     addChild(closeMenu, kTagCloseMenu, kTagCloseMenu);
