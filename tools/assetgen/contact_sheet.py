@@ -2,7 +2,7 @@
 
 from PIL import Image, ImageDraw, ImageFont
 
-from . import preview, rider
+from . import preview, title_sheet
 from .style import FONT
 
 COLUMN_WIDTH = 1400
@@ -32,7 +32,7 @@ def _tiles(drawn):
     tiles.append(("heading", "screens, built with the game's layout rules (half size)", heading))
     for caption, im in preview.screens(drawn):
         tiles.append(("frame", (caption, im.resize((im.width // 2, im.height // 2), Image.LANCZOS)), font))
-    tiles.append(("frame", ("logo rider", rider.pose()), font))
+    tiles.append(("frame", ("rider of the logo", preview.rider_pose(*title_sheet.LOGO_POSE)), font))
     return tiles
 
 

@@ -130,6 +130,15 @@ def _rider(stage, f, hub, crank=15.0, back_hand=-30.0, front_hand=120.0):
     stage.put(f["main_player_12.png"], *shoulder, anchor=(0.15, 0.7), rotation=front_hand)
 
 
+def rider_pose(crank=15.0, back_hand=-30.0, front_hand=120.0):
+    """The rider on his unicycle alone, as the play layer assembles him: an image at twice the
+    point size, cropped to the drawing."""
+    stage = Stage(220, 300)
+    stage.im = Image.new("RGBA", stage.im.size, (0, 0, 0, 0))
+    _rider(stage, rider.frames(), (110, 40), crank, back_hand, front_hand)
+    return stage.im.crop(stage.im.getbbox())
+
+
 def play(f, w=320, h=480, frame_h=960, score="12.34 m", camera=0.0, overlay=False, paused=False):
     """The play scene: strips, rider, controls and the head-up display."""
     stage = Stage(w, h)

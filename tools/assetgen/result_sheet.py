@@ -110,11 +110,11 @@ def new_record():
 
 
 def confetti():
-    """ending_confetti: a small white confetti piece, tinted by the particle colours."""
+    """ending_confetti: a white paper strip in a square (particles are square), tinted by the
+    shower's colours; its lower half is a shade darker, like a strip that is turning over."""
     c = Canvas(8, 8)
-    c.polygon([(1.2, 2.4), (6.4, 0.8), (6.8, 5.6), (1.6, 7.2)], WHITE)
-    c.polygon([(1.2, 2.4), (6.4, 0.8), (6.6, 3.0), (1.4, 4.6)], (255, 255, 255, 255))
-    c.line([(1.4, 4.8), (6.6, 3.2)], (215, 215, 215, 255), 0.6)
+    c.rrect((0.6, 2.2, 7.4, 5.8), 0.8, "#e4e4e4")
+    c.rrect((0.6, 2.2, 7.4, 4.0), 0.8, WHITE)
     return c.image()
 
 

@@ -164,27 +164,39 @@ def render_tune(bpm, bars, melody, chords, lead="square", bass_shape="triangle",
 
 
 def bgm_title():
+    """Eight bars: the tune, then an answer that ends on the dominant and leads back."""
     melody = [(0, 1, "E5"), (1, 0.5, "G5"), (1.5, 0.5, "E5"), (2, 1, "C5"), (3, 1, "G4"),
               (4, 1, "A4"), (5, 0.5, "C5"), (5.5, 0.5, "F5"), (6, 1.5, "A5"), (7.5, 0.5, "G5"),
               (8, 1, "G5"), (9, 0.5, "F5"), (9.5, 0.5, "E5"), (10, 1, "D5"), (11, 1, "B4"),
-              (12, 1, "C5"), (13, 1, "E5"), (14, 2, "C5")]
+              (12, 1, "C5"), (13, 1, "E5"), (14, 2, "C5"),
+              (16, 1, "A5"), (17, 0.5, "G5"), (17.5, 0.5, "F5"), (18, 1, "C5"), (19, 1, "A4"),
+              (20, 1, "G4"), (21, 0.5, "C5"), (21.5, 0.5, "E5"), (22, 1.5, "G5"), (23.5, 0.5, "E5"),
+              (24, 1, "F5"), (25, 0.5, "E5"), (25.5, 0.5, "D5"), (26, 1, "A4"), (27, 1, "F5"),
+              (28, 2, "D5"), (30, 1, "B4"), (31, 1, "G4")]
     chords = [("C3", ["E4", "G4", "C5"]), ("F3", ["F4", "A4", "C5"]), ("G3", ["D4", "G4", "B4"]),
-              ("C3", ["E4", "G4", "C5"])]
-    return render_tune(120, 4, melody, chords, lead="square", seed=2)
+              ("C3", ["E4", "G4", "C5"]), ("F3", ["F4", "A4", "C5"]), ("C3", ["E4", "G4", "C5"]),
+              ("D3", ["D4", "F4", "A4"]), ("G3", ["D4", "G4", "B4"])]
+    return render_tune(120, 8, melody, chords, lead="square", seed=2)
 
 
 def bgm_ingame():
+    """Eight quick bars of arpeggios under a square-wave hook."""
     melody = []
     arps = [["G4", "B4", "D5", "G5"], ["E4", "G4", "B4", "E5"], ["C4", "E4", "G4", "C5"],
-            ["D4", "F#4", "A4", "D5"]]
+            ["D4", "F#4", "A4", "D5"], ["C4", "E4", "G4", "C5"], ["D4", "F#4", "A4", "D5"],
+            ["G4", "B4", "D5", "G5"], ["D4", "F#4", "A4", "D5"]]
     for bar, notes in enumerate(arps):
         for k in range(8):
             melody.append((bar * 4 + k * 0.5, 0.5, notes[[0, 1, 2, 3, 2, 1, 2, 3][k]]))
     hook = [(0, 1.5, "D6"), (2, 0.5, "B5"), (2.5, 1.5, "G5"), (4, 1.5, "B5"), (6, 1, "G5"),
             (8, 1.5, "C6"), (10, 0.5, "E6"), (10.5, 1.5, "C6"), (12, 1, "A5"), (13, 1, "F#5"),
-            (14, 2, "D5")]
-    chords = [("G2", ["B3", "D4"]), ("E2", ["G3", "B3"]), ("C3", ["E3", "G3"]), ("D3", ["F#3", "A3"])]
-    track = render_tune(150, 4, melody, chords, lead="triangle", seed=3)
+            (14, 2, "D5"),
+            (16, 1.5, "E6"), (18, 0.5, "D6"), (18.5, 1.5, "C6"), (20, 1.5, "A5"), (22, 1, "F#5"),
+            (24, 1.5, "G5"), (26, 0.5, "A5"), (26.5, 1.5, "B5"), (28, 1, "A5"), (29, 1, "F#5"),
+            (30, 2, "D5")]
+    chords = [("G2", ["B3", "D4"]), ("E2", ["G3", "B3"]), ("C3", ["E3", "G3"]), ("D3", ["F#3", "A3"]),
+              ("C3", ["E3", "G3"]), ("D3", ["F#3", "A3"]), ("G2", ["B3", "D4"]), ("D3", ["F#3", "A3"])]
+    track = render_tune(150, 8, melody, chords, lead="triangle", seed=3)
     beat = 60.0 / 150
     for start, length, note in hook:
         track.add(start * beat, tone(freq(note), length * beat * 0.9, "square", 0.1, release=0.05,
@@ -193,11 +205,16 @@ def bgm_ingame():
 
 
 def bgm_result():
+    """Eight calm bars of bells over a soft pad."""
     melody = [(0, 1.5, "C5"), (1.5, 0.5, "D5"), (2, 2, "E5"), (4, 1.5, "F5"), (5.5, 0.5, "E5"),
               (6, 2, "D5"), (8, 1.5, "E5"), (9.5, 0.5, "F5"), (10, 2, "G5"), (12, 1, "A5"),
-              (13, 1, "G5"), (14, 2, "C5")]
-    chords = [("C3", ["E4", "G4"]), ("F3", ["A4", "C5"]), ("C3", ["E4", "G4"]), ("G2", ["B3", "D4"])]
-    return render_tune(120, 4, melody, chords, lead="bell", drums=False, pad=True, seed=4)
+              (13, 1, "G5"), (14, 2, "C5"),
+              (16, 1.5, "A5"), (17.5, 0.5, "G5"), (18, 2, "F5"), (20, 1.5, "E5"), (21.5, 0.5, "D5"),
+              (22, 2, "C5"), (24, 1.5, "D5"), (25.5, 0.5, "E5"), (26, 2, "F5"), (28, 1, "E5"),
+              (29, 1, "D5"), (30, 2, "B4")]
+    chords = [("C3", ["E4", "G4"]), ("F3", ["A4", "C5"]), ("C3", ["E4", "G4"]), ("G2", ["B3", "D4"]),
+              ("F3", ["A4", "C5"]), ("C3", ["E4", "G4"]), ("D3", ["F4", "A4"]), ("G2", ["B3", "D4"])]
+    return render_tune(120, 8, melody, chords, lead="bell", drums=False, pad=True, seed=4)
 
 
 # --- effects ------------------------------------------------------------------------------

@@ -5,7 +5,7 @@ import random
 
 from PIL import Image
 
-from . import rider
+from . import preview
 from .canvas import Canvas, Gradient
 from .scenery import bush, cloud, flower, ridge, tent, tree
 from .style import (BLUE, FONT, GREEN, INK, PINK, PURPLE, TEAL, WHITE, YELLOW, button,
@@ -13,6 +13,8 @@ from .style import (BLUE, FONT, GREEN, INK, PINK, PURPLE, TEAL, WHITE, YELLOW, b
 
 SCREEN_W, SCREEN_H = 320, 480
 HILLS_H = 720
+# The logo's rider: crank angle, back and front arm (degrees), arms spread for balance.
+LOGO_POSE = (60.0, -50.0, 215.0)
 LOGO_CENTRE_Y = SCREEN_H * (1 - 0.675)
 
 
@@ -31,11 +33,13 @@ def sky():
     for x, y, s in ((40, 30, 24), (262, 128, 20), (230, 250, 18), (40, 262, 16)):
         cloud(c, x, y, s)
     rnd = random.Random(3)
-    for x, y, colour in ((28, 170, "#ff5a6e"), (292, 180, "#ffcc33"), (300, 120, "#4fc3ff"),
-                         (18, 95, "#7ed957")):
-        sway = rnd.uniform(-4, 4)
-        c.line([(x, y + 14), (x + sway, y + 44)], (255, 255, 255, 200), 0.8)
-        c.ellipse((x - 9, y - 12, x + 9, y + 12), Gradient([(0, colour), (1, colour)]), INK, 1.2)
+    # A bunch of balloons tied down between the logo and the hills, and one that got away.
+    knot = (124, 290)
+    for x, y, colour in ((108, 236, "#ff5a6e"), (140, 230, "#ffcc33"), (124, 248, "#4fc3ff"),
+                         (206, 30, "#7ed957")):
+        end = knot if y > 200 else (x + rnd.uniform(-4, 4), y + 30)
+        c.line([(x, y + 14), end], (255, 255, 255, 210), 0.8)
+        c.ellipse((x - 9, y - 12, x + 9, y + 12), colour, INK, 1.2)
         c.ellipse((x - 5, y - 8, x - 1, y - 2), (255, 255, 255, 140))
         c.polygon([(x - 2, y + 11), (x + 2, y + 11), (x, y + 14)], colour)
     return c.image()
@@ -86,7 +90,7 @@ def logo():
     c.fill(c.mask_text(at, "UNICYCLE", FONT, name_size),
            Gradient([(0, "#fff27a"), (0.5, "#ffc21a"), (1, "#ff7b1c")], "v", (0, 16, 1, 56)))
     # A little rider at the left.
-    art = rider.pose(crank_degrees=150, back_arm=-20, front_arm=-40)
+    art = preview.rider_pose(*LOGO_POSE)
     scale = 104 * 2 / art.height
     art = art.resize((round(art.width * scale), round(art.height * scale)), Image.LANCZOS)
     out = c.image()
