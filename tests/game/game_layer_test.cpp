@@ -38,6 +38,8 @@ struct Window {
     spoke::Size frame; // pixels
     float height;      // design points (the width is 320)
     float factor;      // the rig's vertical factor
+    spoke::Vec2 buttonScale;
+    float buttonLift; // points above 0.17 x H
 };
 
 class RigGeometryTest : public ride::PlayTest, public ::testing::WithParamInterface<Window> {
@@ -65,6 +67,18 @@ TEST_P(RigGeometryTest, FollowsTheWindowHeight) {
         EXPECT_NEAR(rig->getTorsoBody()->GetPosition().y * kPtm, 0.57f * s * h, 16);
         EXPECT_NEAR(groundTop(rig), 0.32f * h, 1e-2);
 
+        // The buttons belong to the scene, both under tag 4, side by side below the ground.
+        GameScene* scene = GameScene::sharedGameScene();
+        for (spoke::Sprite* button : {rig->getLeftButton(), rig->getRightButton()}) {
+            EXPECT_EQ(button->parent(), scene);
+            EXPECT_EQ(button->tag(), GameScene::kControlButtonTag);
+            EXPECT_FLOAT_EQ(button->scaleX(), w.buttonScale.x);
+            EXPECT_FLOAT_EQ(button->scaleY(), w.buttonScale.y);
+            EXPECT_NEAR(button->y(), 0.17f * h + w.buttonLift, 1e-3);
+            float side = button == rig->getLeftButton() ? -1 : 1;
+            EXPECT_NEAR(button->x(), 160 + side * button->contentSize().width / 2 * 1.1f, 1e-3);
+        }
+
         b2World* world = rig->getWorld();
         EXPECT_NEAR(boxLength(ride::bodyTagged(world, GameLayer::kFrontThighTag)), 80 * s, 1e-3);
         EXPECT_NEAR(boxLength(ride::bodyTagged(world, GameLayer::kBackThighTag)), 70 * s, 1e-3);
@@ -85,10 +99,11 @@ TEST_P(RigGeometryTest, FollowsTheWindowHeight) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RigGeometryTest,
-                         ::testing::Values(Window{{640, 960}, 480, 1.4f},          // 2.4 - 1
-                                           Window{{640, 1136}, 568, 568.0f / 480}, // aspect 1.775
-                                           Window{{800, 1280}, 512, 512.0f / 480 + 0.175f + 0.05f}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RigGeometryTest,
+    ::testing::Values(Window{{640, 960}, 480, 1.4f, {0.9f, 0.9f}, 11},           // 2.4 - 1
+                      Window{{640, 1136}, 568, 568.0f / 480, {0.95f, 0.95f}, 0}, // aspect 1.775
+                      Window{{800, 1280}, 512, 512.0f / 480 + 0.175f + 0.05f, {1, 512.0f / 480}, 0}));
 
 struct Push {
     float vx;
@@ -209,6 +224,41 @@ TEST_F(ControlsTest, AHeldButtonPushesOnEverySixthFrame) {
     EXPECT_FALSE(layer()->isRightHeld());
     EXPECT_EQ(layer()->getRightTimer(), 0);
 }
+
+struct Assist {
+    float vx;
+    float torsoShift; // metres along x just before the hold fires
+    float torsoForce; // the forward assist on the torso
+};
+
+class AssistTest : public ControlsTest, public ::testing::WithParamInterface<Assist> {};
+
+TEST_P(AssistTest, AFastHoldWithTheTorsoBehindPushesItForward) {
+    const Assist& a = GetParam();
+    startRun();
+    runFrames(10);
+    down(1, rightButton());
+    for (int frame = 1; frame <= 6; ++frame) {
+        for (b2Body* body = layer()->getWorld()->GetBodyList(); body; body = body->GetNext())
+            if (body->GetType() == b2_dynamicBody) body->SetLinearVelocity(b2Vec2(a.vx, 0));
+        if (frame == 6) {
+            b2Body* torso = layer()->getTorsoBody();
+            torso->SetTransform(b2Vec2(wheel()->GetPosition().x + a.torsoShift, torso->GetPosition().y),
+                                torso->GetAngle());
+        }
+        runFrames(1);
+    }
+    ASSERT_EQ(layer()->getRightTimer(), 0) << "the hold fired on the sixth frame";
+    float vx = wheel()->GetLinearVelocity().x;
+    ride::WheelForceProbe probe(layer());
+    runFrames(1);
+    EXPECT_NEAR(probe.wheelForce(kFrameSeconds, a.torsoForce), GameLayer::holdForce(vx), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AssistTest,
+                         ::testing::Values(Assist{12, -0.5f, 450}, // fast, torso behind
+                                           Assist{12, 0.5f, 0},    // torso ahead
+                                           Assist{8, -0.5f, 0}));  // too slow
 
 TEST_F(ControlsTest, LiftingTheNewerOfTwoFingersPressesTheOlderAgain) {
     startRun();
