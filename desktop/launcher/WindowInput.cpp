@@ -131,10 +131,11 @@ void WindowInput::arrow(Side side, bool pressed) {
 }
 
 void WindowInput::window(const SDL_WindowEvent& event) {
+    // Shown and hidden are left out: X11 reports a new window hidden and shown again while it
+    // maps, and an unmapped window loses the focus anyway.
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         if (lifecycle_.inBackground()) return;
         // A phone cancels the fingers on the screen when the app loses it.
         touches_.cancelAll();

@@ -136,6 +136,11 @@ TEST_F(WindowInputTest, KeysReachTheGameOffThePlayScreen) {
 }
 
 TEST_F(WindowInputTest, LosingFocusIsTheBackgroundOnceAndCancelsFingers) {
+    // A new X11 window is hidden and shown once while it maps: that is no trip away.
+    input.handle(windowEvent(SDL_WINDOWEVENT_SHOWN));
+    input.handle(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+    input.handle(windowEvent(SDL_WINDOWEVENT_SHOWN));
+    EXPECT_FALSE(input.inBackground());
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 960));
     input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
