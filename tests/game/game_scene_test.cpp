@@ -93,6 +93,50 @@ TEST_F(GameSceneTest, ARunFromTheFirstLiftToTheResultScreen) {
     EXPECT_FALSE(GameScene::sharedGameScene()) << "the play scene is gone after the fade";
 }
 
+TEST_F(GameSceneTest, TheOverlayComesOnTheFirstFrameAndTheSignBlinks) {
+    GameScene* scene = startScene();
+    const int overlay[] = {GameScene::kDimmerTag, GameScene::kHelpPictureTag, GameScene::kTapToStartTag};
+    for (int tag : overlay)
+        EXPECT_FALSE(scene->childByTag(tag)) << "tag " << tag << " during creation";
+    runFrames(1);
+    for (int tag : overlay)
+        ASSERT_TRUE(scene->childByTag(tag)) << "tag " << tag;
+    spoke::Node* dimmer = scene->childByTag(GameScene::kDimmerTag);
+    EXPECT_EQ(dimmer->contentSize().width, 320);
+    EXPECT_EQ(dimmer->contentSize().height, 480);
+    EXPECT_EQ(dimmer->opacity(), 128);
+    spoke::Node* help = scene->childByTag(GameScene::kHelpPictureTag);
+    EXPECT_EQ(help->position(), spoke::Vec2(160, 240));
+    spoke::Node* sign = scene->childByTag(GameScene::kTapToStartTag);
+    EXPECT_EQ(sign->anchorPoint(), spoke::Vec2(0.5f, 0));
+    EXPECT_FLOAT_EQ(sign->y(), help->boundingBox().maxY());
+
+    // Fade in 0.5 s, hold 1 s, fade out 0.5 s, hold 1 s, again.
+    const std::pair<int, int> opacities[] = {{60, 255}, {105, 128}, {122, 0}, {170, 0}, {212, 255}};
+    int frame = 0;
+    for (auto [at, opacity] : opacities) {
+        runFrames(at - frame);
+        frame = at;
+        EXPECT_NEAR(sign->opacity(), opacity, 6) << "after " << at << " frames";
+    }
+}
+
+TEST_F(GameSceneTest, TheDistanceSitsInItsFrameAtTheTopRight) {
+    GameScene* scene = startScene();
+    spoke::Node* frame = scene->childByTag(GameScene::kScoreFrameTag);
+    EXPECT_EQ(frame->anchorPoint(), spoke::Vec2(1, 1));
+    EXPECT_EQ(frame->position(), spoke::Vec2(310, 475));
+    float middle = frame->boundingBox().midY();
+    spoke::Label* label = scene->getScoreLabel();
+    EXPECT_EQ(label->anchorPoint(), spoke::Vec2(1, 0.5f));
+    EXPECT_EQ(label->position(), spoke::Vec2(300, middle));
+    EXPECT_EQ(scene->getPauseMenu()->position(), spoke::Vec2(30, middle));
+    for (int tag : {GameScene::kGameLayerTag, GameScene::kScoreFrameTag, GameScene::kScoreLabelTag,
+                    GameScene::kPauseMenuTag})
+        EXPECT_EQ(scene->childByTag(tag)->zOrder(), tag);
+    EXPECT_EQ(scene->getInputLayer(), layer()->childByTag(GameLayer::kInputLayerTag));
+}
+
 TEST_F(GameSceneTest, ASecondFatalContactDuringTheWaitScoresOnce) {
     GameScene* scene = startRun();
     runFrames(1);
