@@ -93,6 +93,16 @@ TEST_F(InputLayerTest, TheNewestFingerIsTheCurrentTouch) {
     EXPECT_EQ(InputLayer::activeTouchCount(), 0u);
 }
 
+TEST_F(InputLayerTest, LiftingTheOlderFingerPressesTheNewerAgain) {
+    recordingRun();
+    down(1, spoke::Vec2(40, 50));
+    down(2, spoke::Vec2(250, 60));
+    up(1, spoke::Vec2(40, 50));
+    EXPECT_EQ(recorder_.only({"touchBegan", "touchEnded"}),
+              (std::vector<std::string>{"touchBegan(40, 50)", "touchBegan(250, 60)", "touchBegan(250, 60)"}));
+    EXPECT_EQ(InputLayer::activeTouchCount(), 1u);
+}
+
 TEST_F(InputLayerTest, OnlyTheLastTouchOfAnEventIsReported) {
     recordingRun();
     touch(spoke::TouchPhase::Began, {finger(1, spoke::Vec2(10, 10)), finger(2, spoke::Vec2(300, 20))});
