@@ -15,9 +15,16 @@ class LaunchTest(GameTestCase):
         self.assertTrue(run.enters("TitleLayer"))
         self.assertTrue(run.audio("playMusic", file="BGM_Title.mp3", loop=True))
 
-    def test_square_frame_is_laid_out_as_landscape(self):
-        run = self.run_game(["wait 5"], size="800x800")
-        self.assertEqual(run.bridge_args("setWindowSize"), [[480, 320]])
+    def test_square_and_wide_frames_take_the_landscape_design_width(self):
+        # The landscape design is 480 wide; the fixed-width policy then sets the height, so a
+        # square frame reports 480 x 480 and a 3:2 one 480 x 320.
+        for size, window in (("800x800", [480, 480]), ("960x640", [480, 320])):
+            with self.subTest(size=size):
+                run = self.run_game(["wait 5", f"tap {TITLE_START}", f"wait {FADE_TO_PLAY + 2}"],
+                                    size=size)
+                self.assertEqual(run.bridge_args("setWindowSize"), [window])
+                self.assertTrue(run.enters("GameScene"))
+                self.assertEqual(run.errors(), [])
 
     def test_preloads_in_table_order(self):
         run = self.run_game(["wait 1"])
