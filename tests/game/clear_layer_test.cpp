@@ -1,0 +1,194 @@
+#include "Screens/ClearLayer.h"
+
+#include "screens_fixture.h"
+
+#include "Game/GameScene.h"
+#include "Screens/TitleLayer.h"
+#include "Utils/PrivateUserDefault.h"
+#include "base/Ref.h"
+#include "scene/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using screens::PhoneTest;
+using spoke::Node;
+
+constexpr int kNewRecordTag = 21;
+constexpr int kFirstRowTag = 18;
+constexpr int kLowerMenuTag = 23;
+constexpr int kRetryMenuTag = 24;
+constexpr int kShareMenuTag = 28;
+constexpr int kParticlesTag = 30;
+// The review prompt is asked for 1.0 s after the screen arrives: 60 frames, give or take one.
+constexpr int kBeforeReview = 58;
+constexpr int kAfterReview = 62;
+
+class ResultTest : public PhoneTest {
+  protected:
+    // The result screen as the play scene leaves it: the best table is stored first.
+    ClearLayer* showResult(float score, std::array<float, 3> best = {}) {
+        for (int place = 1; place <= 3; ++place)
+            GameScene::setBestPoint(GameMode::Normal, place, best[place - 1]);
+        spoke::Scene* scene = ClearLayer::sceneWithResult(GameMode::Normal, score);
+        show(scene);
+        return dynamic_cast<ClearLayer*>(scene->childByTag(1));
+    }
+    // The value label and the rank numeral of a row, in the order they were added.
+    static std::vector<Node*> row(const ClearLayer* layer, int index) {
+        std::vector<Node*> labels;
+        for (Node* child : layer->children())
+            if (child->tag() == kFirstRowTag + index) labels.push_back(child);
+        return labels;
+    }
+    static Node* onlyItem(const ClearLayer* layer, int menuTag) {
+        Node* menu = layer->childByTag(menuTag);
+        return menu && !menu->children().empty() ? menu->children().front() : nullptr;
+    }
+    int reviews() const { return static_cast<int>(host_.callsOf("showReviewPopup").size()); }
+};
+
+struct Result {
+    const char* name;
+    std::array<float, 3> best; // the table as stored after the run
+    float score;
+    const char* figure;
+    std::array<const char*, 3> rows;
+    bool record;
+};
+
+class ResultCaseTest : public ResultTest {
+  protected:
+    static const std::vector<Result>& cases() {
+        static const std::vector<Result> all = {
+            {"first run", {512, 0, 0}, 512, "5.12", {"5.12 m", "", ""}, true},
+            {"no distance", {0, 0, 0}, 0, "0.00", {"", "", ""}, false},
+            {"equal to the best", {512, 300, 100}, 512, "5.12", {"5.12 m", "3.00 m", "1.00 m"}, true},
+            {"below the best", {900, 512, 300}, 512, "5.12", {"9.00 m", "5.12 m", "3.00 m"}, false},
+        };
+        return all;
+    }
+};
+
+TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
+    for (const Result& result : cases()) {
+        SCOPED_TRACE(result.name);
+        forget();
+        const int playsBefore = PrivateUserDefault::getPlayCount();
+        spoke::Ref<ClearLayer> layer = showResult(result.score, result.best);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(host_.callsOf("onSceneEnter"), std::vector<std::string>{"onSceneEnter(2)"});
+        ASSERT_TRUE(layer->getScoreLabel() && layer->getScorePtLabel());
+        EXPECT_EQ(layer->getScoreLabel()->text(), result.figure);
+        EXPECT_EQ(layer->getScorePtLabel()->text(), "m");
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<Node*> labels = row(layer.get(), i);
+            ASSERT_EQ(labels.size(), 2u) << "row " << i + 1;
+            EXPECT_EQ(textOf(labels[0]), result.rows[i]) << "row " << i + 1;
+            EXPECT_EQ(textOf(labels[1]), std::to_string(i + 1)) << "row " << i + 1;
+        }
+        ASSERT_TRUE(layer->childByTag(kNewRecordTag));
+        EXPECT_EQ(layer->childByTag(kNewRecordTag)->isVisible(), result.record);
+        EXPECT_EQ(dynamic_cast<spoke::ParticleSystem*>(layer->childByTag(kParticlesTag)) != nullptr,
+                  result.record);
+
+        const int plays = playsBefore + 1;
+        EXPECT_EQ(PrivateUserDefault::getPlayCount(), plays);
+        EXPECT_EQ(host_.callsOf("reportFlurryWithGameCount"),
+                  std::vector<std::string>{"reportFlurryWithGameCount(" + std::to_string(plays) + ")"});
+        EXPECT_EQ(host_.callsOf("showOptionalAd"),
+                  std::vector<std::string>{"showOptionalAd(" + std::to_string(plays) + ")"});
+        EXPECT_EQ(count("audio", "\"op\":\"playMusic\",\"file\":\"BGM_Result.mp3\",\"loop\":true"), 1);
+
+        runFrames(kBeforeReview);
+        EXPECT_EQ(reviews(), 0) << "not before one second";
+        runFrames(kAfterReview - kBeforeReview);
+        EXPECT_EQ(reviews(), result.record ? 1 : 0);
+        runFrames(120);
+        EXPECT_EQ(reviews(), result.record ? 1 : 0) << "asked once only";
+    }
+    EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(cases().size()));
+}
+
+TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
+    for (const auto& [score, sent] : {std::pair{512.5f, "513"}, std::pair{512.4f, "512"}}) {
+        ClearLayer* layer = showResult(score, {score, 0, 0});
+        forget();
+        tap(onlyItem(layer, kShareMenuTag));
+        EXPECT_EQ(host_.calls(),
+                  (std::vector<std::string>{"reportFlurryWithEvent(\"E_TWITTER\")",
+                                            "launchTwitter(2, " + std::string(sent) + ", \"m\")"}))
+            << score;
+        EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+        EXPECT_EQ(running()->childByTag(1), layer) << "share leaves the screen in place";
+    }
+}
+
+TEST_P(ResultTest, TheBackKeyAsksForTheExitAdvertAndTheScreenStays) {
+    ClearLayer* layer = showResult(512, {512, 0, 0});
+    forget();
+    pressAndRelease(spoke::Key::Menu);
+    EXPECT_TRUE(host_.calls().empty());
+    pressAndRelease(spoke::Key::Back);
+    EXPECT_EQ(host_.calls(), std::vector<std::string>{"showExitAd()"});
+    runFrames(60);
+    EXPECT_EQ(running()->childByTag(1), layer);
+}
+
+struct Exit {
+    const char* name;
+    int menuTag;
+    const char* scene;
+    std::vector<std::string> calls;
+};
+
+TEST_P(ResultTest, RetryAndTitleFadeToTheirScenesInPointEightSeconds) {
+    for (const Exit& exit :
+         {Exit{"retry",
+               kRetryMenuTag,
+               "GameScene",
+               {"reportFlurryWithEvent(\"E_RETRY_BUTTON\")", "onSceneEnter(0)"}},
+          Exit{"title",
+               kLowerMenuTag,
+               "TitleLayer",
+               {"reportFlurryWithEvent(\"E_TITLE_BUTTON\")", "showOptionalAdRank()", "onSceneEnter(1)"}}}) {
+        SCOPED_TRACE(exit.name);
+        ClearLayer* layer = showResult(300, {512, 300, 0});
+        forget();
+        tap(onlyItem(layer, exit.menuTag));
+        EXPECT_EQ(host_.calls(), exit.calls);
+        EXPECT_EQ(audio("stopMusic"), 1);
+        EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+        EXPECT_EQ(entered(exit.scene), 1);
+        EXPECT_EQ(running()->className(), exit.scene);
+        if (auto* run = dynamic_cast<GameScene*>(running())) {
+            EXPECT_EQ(run->getGameMode(), GameMode::Normal);
+        }
+        runFrames(screens::kLongFadeFrames - 2);
+        EXPECT_TRUE(spoke::SceneRunner::shared().isInTransition());
+        EXPECT_TRUE(layer->isOnStage()) << "still fading out";
+        runFrames(2);
+        EXPECT_FALSE(spoke::SceneRunner::shared().isInTransition());
+    }
+}
+
+TEST_P(ResultTest, TheReviewTimerDoesNotFireOnceTheScreenHasGone) {
+    spoke::Ref<ClearLayer> layer = showResult(512, {512, 0, 0});
+    tap(onlyItem(layer.get(), kLowerMenuTag));
+    runFrames(screens::kLongFadeFrames);
+    ASSERT_FALSE(layer->isOnStage()) << "the 0.8 s fade is over before the 1.0 s timer";
+    runFrames(120);
+    EXPECT_EQ(reviews(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ResultTest, ::testing::ValuesIn(screens::kPhones),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phones, ResultCaseTest, ::testing::ValuesIn(screens::kPhones),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,160 @@
+#pragma once
+#include "recording_host.h"
+
+#include "Utils/SoundManager.h"
+#include "base/ResourcePaths.h"
+#include "base/Trace.h"
+#include "runtime/Events.h"
+#include "runtime/SceneRunner.h"
+#include "runtime/View.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/Scene.h"
+#include "scene/SpriteFrame.h"
+#include "storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace screens {
+
+constexpr float kFrameSeconds = 1.0f / 60;
+// Frames of a 0.8 s fade at 60 frames a second, and one to spare for rounding.
+constexpr int kLongFadeFrames = 49;
+
+struct Phone {
+    const char* name;
+    spoke::Size frame;
+};
+inline std::ostream& operator<<(std::ostream& out, const Phone& phone) {
+    return out << phone.name;
+}
+inline const Phone kPhones[] = {{"Tall", spoke::Size(640, 960)}, {"Taller", spoke::Size(640, 1136)}};
+
+// The engine as the app delegate leaves it at launch on an upright phone: design 320 points
+// wide with the fixed-width policy, content scale 2, the search paths in their order and the
+// three sheets every screen may use.
+inline void setUpLaunchedEngine(spoke::Size framePixels) {
+    auto view = std::make_unique<spoke::View>("test", framePixels);
+    view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
+    view->setContentScale(2);
+    spoke::SceneRunner::shared().setView(std::move(view));
+    spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
+    spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    for (const char* sheet : {"main_gameimage.plist", "title_gameimage.plist", "help_gameimage.plist"})
+        spoke::SpriteFrameCache::shared().addSheet(sheet);
+}
+
+struct TraceEvent {
+    std::string name;
+    std::string fields;
+    bool has(const std::string& text) const { return fields.find(text) != std::string::npos; }
+};
+
+// A fresh install on a launched engine, with the host's bridge calls and the trace (audio
+// requests, store writes, scenes and layers entering) written down.
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setUpLaunchedEngine(frame());
+        spoke::SettingsStore::shared().setDataFolder(folder_.path().string());
+        SoundManager::destroyInstance();
+        spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
+            events_.push_back({event, fields});
+        });
+    }
+    void TearDown() override {
+        spoke::trace::setSink(nullptr);
+        spoke::SceneRunner::shared().resumeMainLoop();
+        spoke::SceneRunner::shared().shutdown();
+        runFrames(1); // drains what the shutdown let go
+        SoundManager::destroyInstance();
+        spoke::SettingsStore::shared().close();
+    }
+    virtual spoke::Size frame() const { return spoke::Size(640, 960); }
+
+    static void show(spoke::Scene* scene) { spoke::SceneRunner::shared().runFirstScene(scene); }
+    static spoke::Scene* running() { return spoke::SceneRunner::shared().runningScene(); }
+    static void runFrames(int count) {
+        for (int i = 0; i < count; ++i)
+            spoke::SceneRunner::shared().frame(kFrameSeconds);
+    }
+    // Where a finger lands on a node: the centre of its content, in world points.
+    static spoke::Vec2 worldCentre(const spoke::Node* node) {
+        const spoke::Size size = node->contentSize();
+        return node->convertToWorldSpace(spoke::Vec2(size.width / 2, size.height / 2));
+    }
+    // A finger down and up on the node, as the device reports it.
+    static void tap(const spoke::Node* node) {
+        spoke::Touch touch;
+        touch.location = touch.previousLocation = touch.startLocation = worldCentre(node);
+        spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
+        spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
+    }
+    static void pressAndRelease(spoke::Key key) {
+        spoke::EventDispatcher::shared().dispatchKey(key, true);
+        spoke::EventDispatcher::shared().dispatchKey(key, false);
+    }
+    static std::string textOf(const spoke::Node* node) {
+        auto* label = dynamic_cast<const spoke::Label*>(node);
+        return label ? label->text() : "<not a label>";
+    }
+
+    // Trace events of a kind whose fields contain the text.
+    int count(const std::string& event, const std::string& text) const {
+        int n = 0;
+        for (const TraceEvent& e : events_)
+            n += e.name == event && e.has(text);
+        return n;
+    }
+    int audio(const std::string& op, const std::string& file = "") const {
+        return count("audio", "\"op\":\"" + op + "\"" + (file.empty() ? "" : ",\"file\":\"" + file + "\""));
+    }
+    int entered(const std::string& className) const {
+        return count("enter", "\"class\":\"" + className + "\"");
+    }
+    void forget() {
+        events_.clear();
+        host_.clear();
+    }
+
+    recording_host::RecordingHost host_;
+    std::vector<TraceEvent> events_;
+
+  private:
+    // The settings folder of this test alone; a parameterised test's name holds a slash,
+    // which must not make a folder of its own.
+    class StoreFolder {
+      public:
+        StoreFolder() {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            path_ = std::filesystem::temp_directory_path() /
+                    ("screens-" + std::to_string(::getpid()) + "-" + name);
+            std::filesystem::remove_all(path_);
+            std::filesystem::create_directories(path_);
+        }
+        ~StoreFolder() { std::filesystem::remove_all(path_); }
+        const std::filesystem::path& path() const { return path_; }
+
+      private:
+        std::filesystem::path path_;
+    };
+    StoreFolder folder_;
+};
+
+// The same cases on each upright phone the game is laid out for.
+class PhoneTest : public ScreenTest, public ::testing::WithParamInterface<Phone> {
+  protected:
+    spoke::Size frame() const override { return GetParam().frame; }
+};
+
+} // namespace screens

@@ -1,0 +1,245 @@
+#include "Screens/TitleLayer.h"
+
+#include "screens_fixture.h"
+
+#include "Game/GameScene.h"
+#include "Utils/CommonFunction.h"
+#include "Utils/PrivateUserDefault.h"
+#include "Utils/SoundManager.h"
+#include "audio/AudioEngine.h"
+#include "base/Ref.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using screens::PhoneTest;
+using spoke::Node;
+
+constexpr int kMainMenuTag = 7;
+constexpr int kMoreMenuTag = 8;
+constexpr int kIconMenuTag = 11;
+constexpr int kStartTag = 14;
+constexpr int kMakerPageTag = 18;
+constexpr int kSoundToggleTag = 19;
+constexpr int kShareTag = 20;
+constexpr int kNewBadgeTag = 23;
+constexpr int kBestLabelTag = 26;
+constexpr int kTenDays = 864000;
+
+int now() {
+    return static_cast<int>(std::time(nullptr));
+}
+
+class TitleTest : public PhoneTest {
+  protected:
+    TitleLayer* showTitle() {
+        auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
+        show(title);
+        return title;
+    }
+    static Node* item(Node* title, int menuTag, int itemTag) {
+        Node* menu = title->childByTag(menuTag);
+        return menu ? menu->childByTag(itemTag) : nullptr;
+    }
+    static spoke::ToggleMenuItem* soundToggle(Node* title) {
+        return dynamic_cast<spoke::ToggleMenuItem*>(item(title, kIconMenuTag, kSoundToggleTag));
+    }
+    // The index of the first call of that host method, or -1.
+    int callIndex(const std::string& call) const {
+        const std::vector<std::string>& calls = host_.calls();
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i] == call) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_P(TitleTest, AFreshInstallShowsNoBestTheBadgeAndTheSpeakerOnWithTheTitleMusic) {
+    TitleLayer* title = showTitle();
+    EXPECT_EQ(host_.callsOf("onSceneEnter"), std::vector<std::string>{"onSceneEnter(1)"});
+    EXPECT_EQ(textOf(title->childByTag(kBestLabelTag)), "");
+    EXPECT_TRUE(title->childByTag(kNewBadgeTag)) << "never opened is before the release date";
+    ASSERT_TRUE(soundToggle(title));
+    EXPECT_EQ(soundToggle(title)->selectedIndex(), 0);
+    EXPECT_EQ(audio("playMusic", "BGM_Title.mp3"), 1);
+    EXPECT_EQ(count("audio", "\"op\":\"playMusic\",\"file\":\"BGM_Title.mp3\",\"loop\":true"), 1);
+    EXPECT_TRUE(spoke::AudioEngine::shared().isMusicPlaying());
+
+    // Every button lies wholly inside the window, where a finger can reach all of it.
+    const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+    for (int menuTag : {kMainMenuTag, kMoreMenuTag, kIconMenuTag}) {
+        Node* menu = title->childByTag(menuTag);
+        ASSERT_TRUE(menu) << "menu " << menuTag;
+        for (Node* button : menu->children()) {
+            const spoke::Size size = button->contentSize();
+            const spoke::Vec2 low = button->convertToWorldSpace(spoke::Vec2(0, 0));
+            const spoke::Vec2 high = button->convertToWorldSpace(spoke::Vec2(size.width, size.height));
+            EXPECT_GT(size.width, 0) << "button " << button->tag();
+            EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= window.width && high.y <= window.height)
+                << "button " << button->tag() << " from (" << low.x << ", " << low.y << ") to (" << high.x
+                << ", " << high.y << ")";
+        }
+    }
+}
+
+TEST_P(TitleTest, AStoredBestReadsInMetresAndIsWhatTheShareButtonPasses) {
+    PrivateUserDefault::setNormalBestScore(1, 512.0f);
+    TitleLayer* title = showTitle();
+    EXPECT_EQ(textOf(title->childByTag(kBestLabelTag)), "5.12 m");
+
+    forget();
+    tap(item(title, kIconMenuTag, kShareTag));
+    EXPECT_EQ(host_.calls(), (std::vector<std::string>{"reportFlurryWithEvent(\"T_TWITTER\")",
+                                                       "launchTwitter(1, 512, \"m\")"}));
+    EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+}
+
+TEST_P(TitleTest, OpeningTheMakersPageTakesTheBadgeAwayAndStoresTheTime) {
+    TitleLayer* title = showTitle();
+    ASSERT_TRUE(title->childByTag(kNewBadgeTag));
+    forget();
+    const int before = now();
+    tap(item(title, kMoreMenuTag, kMakerPageTag));
+    EXPECT_FALSE(title->childByTag(kNewBadgeTag));
+    EXPECT_GE(PrivateUserDefault::getLastViewDateMoreApps(), before);
+    EXPECT_LE(PrivateUserDefault::getLastViewDateMoreApps(), now());
+    EXPECT_EQ(host_.calls(), (std::vector<std::string>{"launchWebView(\"brimly_appinfo\")",
+                                                       "reportFlurryWithEvent(\"T_BRIMLY_APPS\")"}));
+    EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+
+    show(TitleLayer::scene());
+    EXPECT_FALSE(running()->childByTag(kNewBadgeTag)) << "the next title, a moment later";
+}
+
+struct LastView {
+    const char* name;
+    int secondsAgo; // before now; a negative figure means seconds before the release date
+    bool badge;
+};
+
+class NewBadgeTest : public TitleTest {
+  protected:
+    static int lastView(const LastView& view) {
+        return view.secondsAgo >= 0 ? now() - view.secondsAgo
+                                    : CommonFunction::getEntryReleaseDate() + view.secondsAgo;
+    }
+};
+
+TEST_P(NewBadgeTest, TheBadgeStaysAwayForTenDaysAfterThePageWasOpened) {
+    for (const LastView& view :
+         {LastView{"a minute ago", 60, false}, LastView{"nearly ten days ago", kTenDays - 60, false},
+          LastView{"ten days ago", kTenDays, true}, LastView{"a month ago", 3 * kTenDays, true},
+          LastView{"before the release", -1, true}}) {
+        PrivateUserDefault::setLastViewDateMoreApps(lastView(view));
+        TitleLayer* title = showTitle();
+        EXPECT_EQ(title->childByTag(kNewBadgeTag) != nullptr, view.badge) << view.name;
+    }
+}
+
+TEST_P(TitleTest, TheSoundToggleSwitchesBothFlagsAndTheMusicWithoutAnEffect) {
+    TitleLayer* title = showTitle();
+    SoundManager* sound = SoundManager::getInstance();
+    forget();
+
+    tap(soundToggle(title));
+    EXPECT_EQ(soundToggle(title)->selectedIndex(), 1);
+    EXPECT_FALSE(sound->isSoundEnable());
+    EXPECT_FALSE(sound->isBackgroundMusicEnable());
+    EXPECT_EQ(audio("stopMusic"), 1);
+    EXPECT_FALSE(spoke::AudioEngine::shared().isMusicPlaying());
+    EXPECT_EQ(host_.calls(), std::vector<std::string>{"reportFlurryWithEvent(\"T_SOUND_OFF\")"});
+    EXPECT_EQ(audio("playEffect"), 0);
+
+    SoundManager::destroyInstance();
+    EXPECT_FALSE(SoundManager::getInstance()->isSoundEnable()) << "kept for the next launch";
+    EXPECT_FALSE(SoundManager::getInstance()->isBackgroundMusicEnable());
+    sound = SoundManager::getInstance();
+    forget();
+
+    tap(soundToggle(title));
+    EXPECT_EQ(soundToggle(title)->selectedIndex(), 0);
+    EXPECT_TRUE(sound->isSoundEnable());
+    EXPECT_TRUE(sound->isBackgroundMusicEnable());
+    EXPECT_EQ(count("audio", "\"op\":\"playMusic\",\"file\":\"BGM_Title.mp3\",\"loop\":true"), 1);
+    EXPECT_TRUE(spoke::AudioEngine::shared().isMusicPlaying());
+    EXPECT_EQ(host_.calls(), std::vector<std::string>{"reportFlurryWithEvent(\"T_SOUND_ON\")"});
+    EXPECT_EQ(audio("playEffect"), 0);
+}
+
+TEST_P(TitleTest, SoundOnWithMusicOffStartsAtSpeakerOffAndOnePressTurnsBothOn) {
+    SoundManager::getInstance()->setBackgroundMusicEnable(false);
+    SoundManager::destroyInstance();
+    TitleLayer* title = showTitle();
+    SoundManager* sound = SoundManager::getInstance();
+    ASSERT_TRUE(sound->isSoundEnable());
+    EXPECT_EQ(soundToggle(title)->selectedIndex(), 1);
+    EXPECT_FALSE(spoke::AudioEngine::shared().isMusicPlaying()) << "music is switched off";
+
+    tap(soundToggle(title));
+    EXPECT_EQ(soundToggle(title)->selectedIndex(), 0);
+    EXPECT_TRUE(sound->isSoundEnable());
+    EXPECT_TRUE(sound->isBackgroundMusicEnable());
+    EXPECT_TRUE(spoke::AudioEngine::shared().isMusicPlaying());
+}
+
+TEST_P(TitleTest, TheBackKeyAsksForTheExitAdvertAndTheTitleStays) {
+    TitleLayer* title = showTitle();
+    forget();
+    pressAndRelease(spoke::Key::Menu);
+    EXPECT_TRUE(host_.calls().empty());
+    pressAndRelease(spoke::Key::Back);
+    EXPECT_EQ(host_.calls(), std::vector<std::string>{"showExitAd()"});
+    runFrames(60);
+    EXPECT_EQ(running(), title);
+}
+
+TEST_P(TitleTest, StartFadesToANormalRun) {
+    TitleLayer* title = showTitle();
+    forget();
+    tap(item(title, kMainMenuTag, kStartTag));
+    EXPECT_EQ(audio("stopMusic"), 1);
+    EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+    EXPECT_EQ(host_.callsOf("reportFlurryWithEvent"),
+              std::vector<std::string>{"reportFlurryWithEvent(\"T_GAME_START\")"});
+    auto* run = dynamic_cast<GameScene*>(running());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->getGameMode(), GameMode::Normal);
+    runFrames(screens::kLongFadeFrames - 2);
+    EXPECT_TRUE(spoke::SceneRunner::shared().isInTransition()) << "a 0.8 s fade";
+    runFrames(2);
+    EXPECT_FALSE(spoke::SceneRunner::shared().isInTransition());
+}
+
+TEST_P(TitleTest, LeavingTakesTheTitlesListenersAndSheetAway) {
+    const std::size_t listenersBefore = spoke::EventDispatcher::shared().listenerCount();
+    spoke::Ref<TitleLayer> title = showTitle();
+    spoke::SpriteFrameCache& frames = spoke::SpriteFrameCache::shared();
+    ASSERT_TRUE(frames.frame("title_btn_start.png"));
+    ASSERT_TRUE(spoke::TextureCache::shared().contains("title_gameimage.png"));
+
+    show(spoke::Scene::create());
+    runFrames(1);
+    EXPECT_EQ(spoke::EventDispatcher::shared().listenerCount(), listenersBefore)
+        << "the key listener and the menus' listeners go as the title leaves, before it is freed";
+    pressAndRelease(spoke::Key::Back);
+    EXPECT_TRUE(host_.callsOf("showExitAd").empty());
+
+    title = nullptr;
+    runFrames(1);
+    EXPECT_FALSE(frames.hasSheet("title_gameimage.plist"));
+    for (const char* frame :
+         {"title_back_1.png", "title_btn_start.png", "title_new.png", "title_icon_share.png"})
+        EXPECT_FALSE(frames.frame(frame)) << frame;
+    EXPECT_FALSE(spoke::TextureCache::shared().contains("title_gameimage.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TitleTest, ::testing::ValuesIn(screens::kPhones),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phones, NewBadgeTest, ::testing::ValuesIn(screens::kPhones),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
