@@ -57,7 +57,7 @@ def upper_body():
 
     body = Canvas(w, h)
     sx, sy = shoulder
-    left, right = sx - 12, sx + 15
+    left, right = sx - 14, sx + 16
     jersey = Gradient([(0, JERSEY), (0.7, JERSEY), (1, JERSEY_DARK)], "h", (left, 0, right, 1))
     body.rrect((left, sy + 4, right, hips + 2), 10, jersey)
     body.ellipse((left - 1, sy - 6, right + 1, sy + 22), jersey)
@@ -125,8 +125,8 @@ def _symmetric_crop(c, margin=1.0):
 
 
 def thigh():
-    """main_player_9: an 80 x 14 trouser bar, hip end up, turned 30 degrees counter-clockwise."""
-    L, W = 80, 14
+    """main_player_9: an 80 x 16 trouser bar, hip end up, turned 30 degrees counter-clockwise."""
+    L, W = 80, 16
     c = Canvas(W + 6, L + 6)
     x0, y0 = 3, 3
     c.rrect((x0, y0, x0 + W, y0 + L), W / 2, Gradient([(0, TROUSERS), (1, TROUSERS_DARK)], "h"),
@@ -137,8 +137,8 @@ def thigh():
 
 
 def shin():
-    """main_player_10: a 76 x 13 trouser leg with a shoe at its foot, turned 30 degrees clockwise."""
-    L, W = 76, 13
+    """main_player_10: a 76 x 15 trouser leg with a shoe at its foot, turned 30 degrees clockwise."""
+    L, W = 76, 15
     side = 56
     c = Canvas(side, L + 10)
     cx, top = side / 2, 5
