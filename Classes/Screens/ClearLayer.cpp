@@ -2,6 +2,7 @@
 
 #include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
+#include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/TitleLayer.h"
 #include "Utils/GameViewHelper.h"
@@ -20,7 +21,6 @@
 #include "scene/SpriteFrame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace spoke;
@@ -301,7 +301,7 @@ void ClearLayer::showInterstitialAd() {
 void ClearLayer::twitterTouched(MenuItem*) {
     SoundManager::getInstance()->playSound(kEnterSound);
     reportFlurryWithEvent("E_TWITTER");
-    launchTwitter(2, static_cast<int64_t>(std::llround(scorePoint_)), "m");
+    launchTwitter(2, roundedScore(scorePoint_), "m");
 }
 
 void ClearLayer::moreAppsTouched(MenuItem*) {

@@ -2,6 +2,7 @@
 
 #include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
+#include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/HelpLayer.h"
 #include "Utils/CommonFunction.h"
@@ -20,7 +21,6 @@
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -333,7 +333,7 @@ void TitleLayer::soundTouched(MenuItem*) {
 void TitleLayer::twitterTouched(MenuItem*) {
     SoundManager::getInstance()->playSound(kEnterSound);
     reportFlurryWithEvent("T_TWITTER");
-    launchTwitter(1, static_cast<int64_t>(std::llround(PrivateUserDefault::getNormalBestScore(1))), "m");
+    launchTwitter(1, roundedScore(PrivateUserDefault::getNormalBestScore(1)), "m");
 }
 
 void TitleLayer::helpTouched(MenuItem*) {

@@ -116,7 +116,8 @@ TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
 }
 
 TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
-    for (const auto& [score, sent] : {std::pair{512.5f, "513"}, std::pair{512.4f, "512"}}) {
+    for (const auto& [score, sent] :
+         {std::pair{512.5f, "513"}, std::pair{512.4f, "512"}, std::pair{1e30f, "9223372036854775807"}}) {
         ClearLayer* layer = showResult(score, {score, 0, 0});
         forget();
         tap(onlyItem(layer, kShareMenuTag));

@@ -98,6 +98,14 @@ TEST_P(TitleTest, AStoredBestReadsInMetresAndIsWhatTheShareButtonPasses) {
     EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
 }
 
+TEST_P(TitleTest, ABestPastTheLongRangeSharesTheLargestLong) {
+    PrivateUserDefault::setNormalBestScore(1, 1e30f);
+    TitleLayer* title = showTitle();
+    tap(item(title, kIconMenuTag, kShareTag));
+    EXPECT_EQ(host_.callsOf("launchTwitter"),
+              std::vector<std::string>{"launchTwitter(1, 9223372036854775807, \"m\")"});
+}
+
 TEST_P(TitleTest, OpeningTheMakersPageTakesTheBadgeAwayAndStoresTheTime) {
     TitleLayer* title = showTitle();
     ASSERT_TRUE(title->childByTag(kNewBadgeTag));
