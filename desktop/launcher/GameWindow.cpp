@@ -4,6 +4,7 @@
 #include "runtime/SceneRunner.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,11 @@ namespace {
 constexpr const char* kTitle = "Unicycle";
 // While the app is in the background the loop only waits for the window to come back.
 constexpr int kBackgroundWaitMs = 100;
+
+// Without a display SDL still starts, on a video driver that shows nothing.
+bool hasScreen(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 
 double secondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) /
@@ -24,6 +30,11 @@ double secondsSince(Uint64 start) {
 std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
+        return nullptr;
+    }
+    if (!hasScreen(SDL_GetCurrentVideoDriver())) {
+        why = std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,

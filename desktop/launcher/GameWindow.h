@@ -13,7 +13,8 @@ namespace launcher {
 class GameWindow {
   public:
     // Opens a window of that many pixels with its renderer (accelerated when the machine has
-    // one). Null, with the reason in `why`, when there is no display.
+    // one). Null, with the reason in `why`, when there is no display (SDL fails, or only has a
+    // video driver that shows nothing).
     static std::unique_ptr<GameWindow> open(int width, int height, std::string& why);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
