@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays every screen headless at the two reference phones and keeps the screenshots for the
+# README in docs/screenshots/<width>x<height>/.
+#   scripts/screenshots.sh [build folder, default build/debug]
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+GAME="${1:-$ROOT/build/debug}/desktop/unicycle"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+for size in 640x960 640x1136; do
+    width=${size%x*}
+    height=${size#*x}
+    # The right control button sits at 0.17 of the height from the bottom, right of the middle.
+    right_x=$((width * 237 / 320))
+    right_y=$((height * 83 / 100))
+    out="$ROOT/docs/screenshots/$size"
+    work=$(mktemp -d)
+    mkdir -p "$out"
+    cat >"$work/tour.script" <<SCRIPT
+wait 60
+screenshot 1_title
+tap 11.22
+wait 40
+screenshot 2_help_over_title
+tap 28.1.#0
+wait 40
+tap 7.14
+wait 70
+screenshot 3_play_before_the_tap
+down 0 $((width / 2)) $((height / 3))
+wait 1
+up 0 $((width / 2)) $((height / 3))
+wait 5
+down 1 $right_x $right_y
+wait 24
+up 1 $right_x $right_y
+wait 6
+screenshot 4_riding
+tap 8.#0
+wait 20
+screenshot 5_pause
+tap 303.6.3
+wait 700
+screenshot 6_result_new_record
+tap 1.24.#0
+wait 70
+down 0 $((width / 2)) $((height / 3))
+wait 1
+up 0 $((width / 2)) $((height / 3))
+wait 700
+screenshot 7_result_no_record
+SCRIPT
+    "$GAME" --headless --size "$size" --script "$work/tour.script" --screenshot-dir "$out" \
+        --trace "$work/trace.jsonl" --data-dir "$work/data" >/dev/null
+    if grep -q '"event":"error"' "$work/trace.jsonl"; then
+        grep '"event":"error"' "$work/trace.jsonl" >&2
+        exit 1
+    fi
+    rm -rf "$work"
+    echo "screenshots: $out"
+done
