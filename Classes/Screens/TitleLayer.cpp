@@ -58,7 +58,8 @@ enum Tag {
 };
 
 // Where the pieces of the title go; the portrait layout is the game's own, the landscape one
-// keeps the same children and tags so every lookup still finds them.
+// keeps the same children and tags (the maker's page button in the main menu) so every lookup
+// still finds them.
 struct TitleGeometry {
     Vec2 logoPosition;
     float logoScale;
@@ -168,12 +169,14 @@ void TitleLayer::initPortraitLayout() {
     MenuItemSpriteFrame* brimly = greyButton(
         "title_btn_brimly.png", [this](MenuItem* s) { brimlyMoreAppsTouched(s); }, kTagBrimly);
 
-    Menu* mainMenu = Menu::create({start, ranking});
+    // On its side the maker's page button joins the main row, which is where the new badge
+    // looks for it in that orientation.
+    Menu* mainMenu = isPortrait_ ? Menu::create({start, ranking}) : Menu::create({start, ranking, brimly});
     mainMenu->layoutHorizontally(20);
     mainMenu->setPosition(windowWidth_ / 2, geometry.mainMenuY);
     addChild(mainMenu, kTagMainMenu, kTagMainMenu);
 
-    Menu* moreMenu = Menu::create({moreApps, brimly});
+    Menu* moreMenu = isPortrait_ ? Menu::create({moreApps, brimly}) : Menu::create({moreApps});
     moreMenu->layoutHorizontally(20);
     moreMenu->setPosition(windowWidth_ / 2, geometry.moreMenuY);
     addChild(moreMenu, kTagMoreMenu, kTagMoreMenu);

@@ -29,6 +29,10 @@ constexpr int kParticlesTag = 30;
 constexpr int kBeforeReview = 58;
 constexpr int kAfterReview = 62;
 
+int reviewsAsked(const recording_host::RecordingHost& host) {
+    return static_cast<int>(host.callsOf("showReviewPopup").size());
+}
+
 class ResultTest : public PhoneTest {
   protected:
     // The result screen as the play scene leaves it: the best table is stored first.
@@ -50,7 +54,6 @@ class ResultTest : public PhoneTest {
         Node* menu = layer->childByTag(menuTag);
         return menu && !menu->children().empty() ? menu->children().front() : nullptr;
     }
-    int reviews() const { return static_cast<int>(host_.callsOf("showReviewPopup").size()); }
 };
 
 struct Result {
@@ -106,11 +109,11 @@ TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
         EXPECT_EQ(count("audio", "\"op\":\"playMusic\",\"file\":\"BGM_Result.mp3\",\"loop\":true"), 1);
 
         runFrames(kBeforeReview);
-        EXPECT_EQ(reviews(), 0) << "not before one second";
+        EXPECT_EQ(reviewsAsked(host_), 0) << "not before one second";
         runFrames(kAfterReview - kBeforeReview);
-        EXPECT_EQ(reviews(), result.record ? 1 : 0);
+        EXPECT_EQ(reviewsAsked(host_), result.record ? 1 : 0);
         runFrames(120);
-        EXPECT_EQ(reviews(), result.record ? 1 : 0) << "asked once only";
+        EXPECT_EQ(reviewsAsked(host_), result.record ? 1 : 0) << "asked once only";
     }
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(cases().size()));
 }
@@ -184,7 +187,35 @@ TEST_P(ResultTest, TheReviewTimerDoesNotFireOnceTheScreenHasGone) {
     runFrames(screens::kLongFadeFrames);
     ASSERT_FALSE(layer->isOnStage()) << "the 0.8 s fade is over before the 1.0 s timer";
     runFrames(120);
-    EXPECT_EQ(reviews(), 0);
+    EXPECT_EQ(reviewsAsked(host_), 0);
+}
+
+using ResultLandscapeTest = screens::LandscapeTest;
+
+// On its side the screen shows the distance with retry and title only; the steps that look
+// up the rows and the badge find nothing and skip them.
+TEST_F(ResultLandscapeTest, TheDistanceAndBothWaysOnAreShownAndTheAbsentPartsSkipped) {
+    GameScene::setBestPoint(GameMode::Normal, 1, 512);
+    spoke::Scene* scene = ClearLayer::sceneWithResult(GameMode::Normal, 512);
+    show(scene);
+    auto* layer = dynamic_cast<ClearLayer*>(scene->childByTag(1));
+    ASSERT_TRUE(layer && layer->getScoreLabel());
+    EXPECT_EQ(layer->getScoreLabel()->text(), "5.12");
+    EXPECT_TRUE(insideWindow(layer->getScoreLabel()->parent()));
+    EXPECT_FALSE(layer->childByTag(kParticlesTag));
+    EXPECT_EQ(PrivateUserDefault::getPlayCount(), 1);
+    runFrames(kAfterReview);
+    EXPECT_EQ(reviewsAsked(host_), 0);
+
+    Node* menu = layer->childByTag(kRetryMenuTag);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->children().size(), 2u) << "retry and title";
+    for (Node* button : menu->children())
+        EXPECT_TRUE(insideWindow(button)) << "button " << button->tag();
+    pressAndRelease(spoke::Key::Back);
+    EXPECT_EQ(host_.callsOf("showExitAd").size(), 1u);
+    tap(menu->children()[1]);
+    EXPECT_EQ(running()->className(), "TitleLayer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ResultTest, ::testing::ValuesIn(screens::kPhones),

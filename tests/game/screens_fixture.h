@@ -38,13 +38,17 @@ inline std::ostream& operator<<(std::ostream& out, const Phone& phone) {
     return out << phone.name;
 }
 inline const Phone kPhones[] = {{"Tall", spoke::Size(640, 960)}, {"Taller", spoke::Size(640, 1136)}};
+// A phone on its side, which the screens are not laid out for.
+constexpr spoke::Size kLandscapeFrame(960, 640);
 
-// The engine as the app delegate leaves it at launch on an upright phone: design 320 points
-// wide with the fixed-width policy, content scale 2, the search paths in their order and the
-// three sheets every screen may use.
+// The engine as the app delegate leaves it at launch: design 320 points wide upright (480 on
+// its side) with the fixed-width policy, content scale 2, the search paths in their order and
+// the three sheets every screen may use.
 inline void setUpLaunchedEngine(spoke::Size framePixels) {
+    const bool upright = framePixels.width < framePixels.height;
     auto view = std::make_unique<spoke::View>("test", framePixels);
-    view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
+    view->setDesignResolution(upright ? spoke::Size(320, 480) : spoke::Size(480, 320),
+                              spoke::ResolutionPolicy::FixedWidth);
     view->setContentScale(2);
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
@@ -103,6 +107,15 @@ class ScreenTest : public ::testing::Test {
         spoke::EventDispatcher::shared().dispatchKey(key, true);
         spoke::EventDispatcher::shared().dispatchKey(key, false);
     }
+    // True when the node lies wholly inside the window, where a finger can reach all of it.
+    static bool insideWindow(const spoke::Node* node) {
+        const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+        const spoke::Size size = node->contentSize();
+        const spoke::Vec2 low = node->convertToWorldSpace(spoke::Vec2(0, 0));
+        const spoke::Vec2 high = node->convertToWorldSpace(spoke::Vec2(size.width, size.height));
+        return size.width > 0 && low.x >= 0 && low.y >= 0 && high.x <= window.width &&
+               high.y <= window.height;
+    }
     static std::string textOf(const spoke::Node* node) {
         auto* label = dynamic_cast<const spoke::Label*>(node);
         return label ? label->text() : "<not a label>";
@@ -149,6 +162,11 @@ class ScreenTest : public ::testing::Test {
         std::filesystem::path path_;
     };
     StoreFolder folder_;
+};
+
+class LandscapeTest : public ScreenTest {
+  protected:
+    spoke::Size frame() const override { return kLandscapeFrame; }
 };
 
 // The same cases on each upright phone the game is laid out for.

@@ -35,28 +35,20 @@ int now() {
     return static_cast<int>(std::time(nullptr));
 }
 
-class TitleTest : public PhoneTest {
-  protected:
-    TitleLayer* showTitle() {
-        auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
-        show(title);
-        return title;
-    }
-    static Node* item(Node* title, int menuTag, int itemTag) {
-        Node* menu = title->childByTag(menuTag);
-        return menu ? menu->childByTag(itemTag) : nullptr;
-    }
-    static spoke::ToggleMenuItem* soundToggle(Node* title) {
-        return dynamic_cast<spoke::ToggleMenuItem*>(item(title, kIconMenuTag, kSoundToggleTag));
-    }
-    // The index of the first call of that host method, or -1.
-    int callIndex(const std::string& call) const {
-        const std::vector<std::string>& calls = host_.calls();
-        for (std::size_t i = 0; i < calls.size(); ++i)
-            if (calls[i] == call) return static_cast<int>(i);
-        return -1;
-    }
-};
+TitleLayer* showTitle() {
+    auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
+    spoke::SceneRunner::shared().runFirstScene(title);
+    return title;
+}
+Node* item(Node* title, int menuTag, int itemTag) {
+    Node* menu = title->childByTag(menuTag);
+    return menu ? menu->childByTag(itemTag) : nullptr;
+}
+spoke::ToggleMenuItem* soundToggle(Node* title) {
+    return dynamic_cast<spoke::ToggleMenuItem*>(item(title, kIconMenuTag, kSoundToggleTag));
+}
+
+using TitleTest = PhoneTest;
 
 TEST_P(TitleTest, AFreshInstallShowsNoBestTheBadgeAndTheSpeakerOnWithTheTitleMusic) {
     TitleLayer* title = showTitle();
@@ -69,20 +61,10 @@ TEST_P(TitleTest, AFreshInstallShowsNoBestTheBadgeAndTheSpeakerOnWithTheTitleMus
     EXPECT_EQ(count("audio", "\"op\":\"playMusic\",\"file\":\"BGM_Title.mp3\",\"loop\":true"), 1);
     EXPECT_TRUE(spoke::AudioEngine::shared().isMusicPlaying());
 
-    // Every button lies wholly inside the window, where a finger can reach all of it.
-    const spoke::Size window = spoke::SceneRunner::shared().windowSize();
     for (int menuTag : {kMainMenuTag, kMoreMenuTag, kIconMenuTag}) {
-        Node* menu = title->childByTag(menuTag);
-        ASSERT_TRUE(menu) << "menu " << menuTag;
-        for (Node* button : menu->children()) {
-            const spoke::Size size = button->contentSize();
-            const spoke::Vec2 low = button->convertToWorldSpace(spoke::Vec2(0, 0));
-            const spoke::Vec2 high = button->convertToWorldSpace(spoke::Vec2(size.width, size.height));
-            EXPECT_GT(size.width, 0) << "button " << button->tag();
-            EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= window.width && high.y <= window.height)
-                << "button " << button->tag() << " from (" << low.x << ", " << low.y << ") to (" << high.x
-                << ", " << high.y << ")";
-        }
+        ASSERT_TRUE(title->childByTag(menuTag)) << "menu " << menuTag;
+        for (Node* button : title->childByTag(menuTag)->children())
+            EXPECT_TRUE(insideWindow(button)) << "button " << button->tag();
     }
 }
 
@@ -243,6 +225,28 @@ TEST_P(TitleTest, LeavingTakesTheTitlesListenersAndSheetAway) {
          {"title_back_1.png", "title_btn_start.png", "title_new.png", "title_icon_share.png"})
         EXPECT_FALSE(frames.frame(frame)) << frame;
     EXPECT_FALSE(spoke::TextureCache::shared().contains("title_gameimage.png"));
+}
+
+using TitleLandscapeTest = screens::LandscapeTest;
+
+// The game is played upright; on its side the title keeps every child and button in reach, the
+// maker's page button in the main menu where the new badge looks for it.
+TEST_F(TitleLandscapeTest, EveryButtonIsInTheWindowAndTheLookupsFindTheirChildren) {
+    PrivateUserDefault::setNormalBestScore(1, 512.0f);
+    TitleLayer* title = showTitle();
+    EXPECT_EQ(textOf(title->childByTag(kBestLabelTag)), "5.12 m");
+    EXPECT_TRUE(title->childByTag(kNewBadgeTag));
+    for (int menuTag : {kMainMenuTag, kMoreMenuTag, kIconMenuTag}) {
+        ASSERT_TRUE(title->childByTag(menuTag)) << "menu " << menuTag;
+        for (Node* button : title->childByTag(menuTag)->children())
+            EXPECT_TRUE(insideWindow(button)) << "button " << button->tag();
+    }
+    tap(soundToggle(title));
+    EXPECT_FALSE(SoundManager::getInstance()->isSoundEnable());
+    tap(item(title, kMainMenuTag, kMakerPageTag));
+    EXPECT_FALSE(title->childByTag(kNewBadgeTag));
+    tap(item(title, kMainMenuTag, kStartTag));
+    EXPECT_TRUE(dynamic_cast<GameScene*>(running()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TitleTest, ::testing::ValuesIn(screens::kPhones),
