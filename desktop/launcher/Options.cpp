@@ -1,7 +1,6 @@
 #include "launcher/Options.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 namespace launcher {

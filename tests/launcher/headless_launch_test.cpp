@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,6 +143,18 @@ TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
     options.script.clear();
     options.trace = (dir / "no-such-folder" / "trace.jsonl").string();
     EXPECT_EQ(launch(options, testing::makeProbeApp), kExitBadArguments);
+}
+
+TEST_F(HeadlessLaunchTest, WithoutADisplayTheWindowRunGoesHeadlessWithScreenshots) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    options.headless = false;
+    ASSERT_EQ(run({}), kExitOk);
+    EXPECT_EQ(ProbeApp::current->updates, 300);
+    const std::vector<std::string> shots = traceWith(R"("event":"screenshot")");
+    ASSERT_EQ(shots.size(), 5u);
+    const std::string last = (fs::path(options.screenshotDir) / "frame_00300.png").string();
+    EXPECT_EQ(shots.back(), R"({"frame":300,"event":"screenshot","file":")" + last + "\"}");
+    EXPECT_TRUE(fs::exists(last));
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
