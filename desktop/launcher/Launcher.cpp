@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Platform.h"
+#include "launcher/EmbeddedJvm.h"
 #include "launcher/GameWindow.h"
 #include "launcher/HeadlessRun.h"
 #include "launcher/TraceFile.h"
@@ -9,11 +10,6 @@
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 #include "storage/SettingsStore.h"
-
-#if __has_include("launcher/EmbeddedJvm.h")
-#include "launcher/EmbeddedJvm.h"
-#define UNICYCLE_HAS_EMBEDDED_JVM 1
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -36,20 +32,6 @@ struct Stage {
     std::unique_ptr<spoke::SdlRenderer> offscreen;
     spoke::Renderer* renderer() const { return window ? &window->renderer() : offscreen.get(); }
 };
-
-void startJvm(const std::string& dataFolder) {
-#ifdef UNICYCLE_HAS_EMBEDDED_JVM
-    startEmbeddedJvm(dataFolder);
-#else
-    (void)dataFolder;
-#endif
-}
-
-void stopJvm() {
-#ifdef UNICYCLE_HAS_EMBEDDED_JVM
-    stopEmbeddedJvm();
-#endif
-}
 
 bool readScript(const std::string& path, HeadlessPlan& plan) {
     if (path.empty()) return true;
@@ -89,7 +71,7 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
 
 int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeApplication)()) {
     const std::string dataFolder = openDataFolder(o);
-    if (o.headless) writeLeadingStores(plan.script);
+    writeLeadingStores(plan.script);
     Stage stage;
     bool headless = true;
     if (!openStage(o, stage, plan, headless)) {
@@ -102,7 +84,7 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     runner.setRenderer(stage.renderer());
     if (!headless) spoke::AudioEngine::shared().openSoundDevice();
 
-    startJvm(dataFolder);
+    startEmbeddedJvm(dataFolder);
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
@@ -118,7 +100,7 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     // What the engine does while it tears down is not part of the run.
     trace.close();
     runner.shutdown();
-    stopJvm();
+    stopEmbeddedJvm();
     spoke::SettingsStore::shared().flush();
     return launched ? kExitOk : kExitLaunchFailed;
 }

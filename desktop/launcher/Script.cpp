@@ -36,7 +36,6 @@ bool isBoolText(const std::string& text) {
     return text == "true" || text == "false";
 }
 
-// The words of a line, and the rest of the line after the first `count` words (for strings).
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
@@ -45,6 +44,7 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+// The line after its first `count` words, trimmed: a string value may hold blanks.
 std::string restAfterWords(const std::string& text, int count) {
     std::size_t pos = 0;
     for (int i = 0; i < count; ++i) {
