@@ -16,18 +16,16 @@ void writeLeadingStores(std::vector<ScriptCommand>& script) {
 
 void runHeadless(const HeadlessPlan& plan) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
-    ScriptPlayer* player = nullptr;
-    auto runFrame = [&runner, &plan, &player] {
+    auto runFrame = [&runner, &plan] {
         runner.frame(kHeadlessFrameSeconds);
         const long done = static_cast<long>(runner.frameNumber());
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05ld", done);
-            player->screenshot(name);
+            writeScreenshot(plan.screenshotDir, name);
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
-    player = &script;
     for (const ScriptCommand& command : plan.script)
         script.play(command);
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);

@@ -73,7 +73,8 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         store(c);
         return;
     case Kind::Screenshot:
-        if (!screenshot(c.name)) fail(c, "screenshot " + c.name + " could not be written");
+        if (!writeScreenshot(screenshotDir_, c.name))
+            fail(c, "screenshot " + c.name + " could not be written");
         return;
     case Kind::Dump:
         return dump(c);
@@ -103,12 +104,12 @@ bool ScriptPlayer::store(const ScriptCommand& c) {
     return true;
 }
 
-bool ScriptPlayer::screenshot(const std::string& name) {
+bool writeScreenshot(const std::string& dir, const std::string& name) {
     spoke::Renderer* renderer = spoke::SceneRunner::shared().renderer();
     if (!renderer) return false;
     std::error_code error;
-    std::filesystem::create_directories(screenshotDir_, error);
-    const std::string file = (std::filesystem::path(screenshotDir_) / (name + ".png")).string();
+    std::filesystem::create_directories(dir, error);
+    const std::string file = (std::filesystem::path(dir) / (name + ".png")).string();
     if (!renderer->savePng(file)) return false;
     spoke::trace::Event("screenshot").add("file", file).emit();
     return true;

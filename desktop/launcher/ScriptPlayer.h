@@ -24,8 +24,6 @@ class ScriptPlayer {
 
     // Writes one value into the settings store; false when the command is not a store write.
     static bool store(const ScriptCommand& command);
-    // Writes the frame shown now to DIR/NAME.png and a "screenshot" event; false on failure.
-    bool screenshot(const std::string& name);
 
   private:
     void touch(const ScriptCommand& command);
@@ -41,5 +39,9 @@ class ScriptPlayer {
 
 // Writes an "error" event (and a log line) with the message.
 void reportError(const std::string& message);
+
+// Writes the frame shown now to DIR/NAME.png (making the folder) and a "screenshot" event;
+// false when there is no renderer or the file cannot be written.
+bool writeScreenshot(const std::string& dir, const std::string& name);
 
 } // namespace launcher
