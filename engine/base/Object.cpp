@@ -7,8 +7,10 @@ void Object::release() {
 }
 
 ReleasePool& ReleasePool::shared() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed: objects still waiting at exit may reach caches that are already gone,
+    // so they stay where they are, reachable, until the process ends.
+    static ReleasePool* pool = new ReleasePool;
+    return *pool;
 }
 
 void ReleasePool::add(Object* object) { objects_.push_back(object); }
