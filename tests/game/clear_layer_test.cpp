@@ -5,6 +5,7 @@
 #include "Game/GameScene.h"
 #include "Screens/TitleLayer.h"
 #include "Utils/PrivateUserDefault.h"
+#include "Utils/VisibleRect.h"
 #include "base/Ref.h"
 #include "scene/ParticleSystem.h"
 
@@ -116,6 +117,81 @@ TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
         EXPECT_EQ(reviewsAsked(host_), result.record ? 1 : 0) << "asked once only";
     }
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(cases().size()));
+}
+
+TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
+    ClearLayer* layer = showResult(512, {512, 300, 100});
+    for (int tag :
+         {1, 4, 5, 9, 16, kNewRecordTag, kLowerMenuTag, kRetryMenuTag, kShareMenuTag, kParticlesTag}) {
+        ASSERT_TRUE(layer->childByTag(tag)) << "tag " << tag;
+        EXPECT_EQ(layer->childByTag(tag)->zOrder(), tag);
+    }
+    const spoke::Vec2 c = VisibleRect::center();
+    const Node* panel = layer->childByTag(4);
+    EXPECT_TRUE(screens::samePoint(panel->position(), c + spoke::Vec2(0, 20)));
+    const spoke::Rect d = panel->boundingBox();
+
+    const Node* block = layer->childByTag(9);
+    EXPECT_TRUE(screens::samePoint(block->position(),
+                                   spoke::Vec2(c.x - block->contentSize().width / 2, d.maxY() - 100)));
+    const spoke::Label* figure = layer->getScoreLabel();
+    ASSERT_EQ(figure->parent(), block);
+    EXPECT_EQ(figure->tag(), 10);
+    EXPECT_EQ(layer->getScorePtLabel()->tag(), 11);
+    EXPECT_TRUE(
+        screens::samePoint(layer->getScorePtLabel()->position(),
+                           spoke::Vec2(figure->contentSize().width, figure->contentSize().height / 2)));
+    EXPECT_NEAR(block->contentSize().width,
+                figure->contentSize().width + layer->getScorePtLabel()->contentSize().width, 1e-3);
+
+    const Node* badge = layer->childByTag(kNewRecordTag);
+    const spoke::Size badgeSize = badge->contentSize();
+    EXPECT_TRUE(screens::samePoint(
+        badge->position(), spoke::Vec2(d.maxX() - badgeSize.width, d.maxY() - 0.3f * badgeSize.height)));
+    EXPECT_FLOAT_EQ(badge->scale(), 0.9f);
+
+    const Node* shareMenu = layer->childByTag(kShareMenuTag);
+    const spoke::Size share = onlyItem(layer, kShareMenuTag)->contentSize();
+    EXPECT_TRUE(screens::samePoint(shareMenu->position(), spoke::Vec2(d.minX() + 10 + share.width / 2,
+                                                                      d.maxY() - (10 + share.height / 2))));
+
+    const Node* smallPanel = layer->childByTag(5);
+    EXPECT_EQ(smallPanel->anchorPoint(), spoke::Vec2(0.5f, 0));
+    EXPECT_TRUE(screens::samePoint(smallPanel->position(), spoke::Vec2(c.x, d.minY() + 40)));
+    const spoke::Rect s = smallPanel->boundingBox();
+    EXPECT_EQ(textOf(layer->childByTag(16)), "Top 3 Scores");
+    EXPECT_TRUE(screens::samePoint(layer->childByTag(16)->position(), spoke::Vec2(s.midX(), s.maxY() - 18)));
+    const float rowHeight = (s.size.height - (18 + 25)) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const float y = s.minY() + 10 + rowHeight - 20.5f * static_cast<float>(i - 1);
+        const std::vector<Node*> labels = row(layer, i);
+        EXPECT_TRUE(screens::samePoint(labels[0]->position(), spoke::Vec2(s.maxX() - 30, y)))
+            << "row " << i + 1;
+        EXPECT_TRUE(screens::samePoint(labels[1]->position(), spoke::Vec2(s.minX() + 10, y)))
+            << "row " << i + 1;
+        for (const Node* label : labels)
+            EXPECT_TRUE(s.contains(label->position())) << "row " << i + 1 << " inside its panel";
+    }
+
+    const spoke::Size moreApps = layer->childByTag(kLowerMenuTag)->childByTag(22)->contentSize();
+    const spoke::Size title = onlyItem(layer, kLowerMenuTag)->contentSize();
+    EXPECT_TRUE(screens::samePoint(layer->childByTag(kRetryMenuTag)->position(),
+                                   spoke::Vec2(c.x, d.minY() + moreApps.height / 2 + 5)));
+    EXPECT_TRUE(screens::samePoint(layer->childByTag(kLowerMenuTag)->position(),
+                                   spoke::Vec2(c.x, d.minY() - (title.height / 2 + 5))));
+    EXPECT_TRUE(screens::samePoint(layer->childByTag(kParticlesTag)->position(),
+                                   VisibleRect::top() + spoke::Vec2(0, 150)));
+
+    // Every button in reach and clear of the others.
+    std::vector<const Node*> buttons = {onlyItem(layer, kShareMenuTag), onlyItem(layer, kRetryMenuTag)};
+    for (const Node* button : layer->childByTag(kLowerMenuTag)->children())
+        buttons.push_back(button);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(insideWindow(buttons[i])) << "button " << i;
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(worldBox(buttons[i]).intersects(worldBox(buttons[j])))
+                << "buttons " << i << " and " << j;
+    }
 }
 
 TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -55,6 +56,15 @@ inline void setUpLaunchedEngine(spoke::Size framePixels) {
     spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
     for (const char* sheet : {"main_gameimage.plist", "title_gameimage.plist", "help_gameimage.plist"})
         spoke::SpriteFrameCache::shared().addSheet(sheet);
+}
+
+// Whether two points agree to a thousandth of a point, with both in the message.
+inline ::testing::AssertionResult samePoint(spoke::Vec2 actual, spoke::Vec2 expected) {
+    constexpr float kTolerance = 1e-3f;
+    if (std::abs(actual.x - expected.x) <= kTolerance && std::abs(actual.y - expected.y) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 struct TraceEvent {
@@ -107,14 +117,19 @@ class ScreenTest : public ::testing::Test {
         spoke::EventDispatcher::shared().dispatchKey(key, true);
         spoke::EventDispatcher::shared().dispatchKey(key, false);
     }
-    // True when the node lies wholly inside the window, where a finger can reach all of it.
-    static bool insideWindow(const spoke::Node* node) {
-        const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+    // The node's content rectangle in world points.
+    static spoke::Rect worldBox(const spoke::Node* node) {
         const spoke::Size size = node->contentSize();
         const spoke::Vec2 low = node->convertToWorldSpace(spoke::Vec2(0, 0));
         const spoke::Vec2 high = node->convertToWorldSpace(spoke::Vec2(size.width, size.height));
-        return size.width > 0 && low.x >= 0 && low.y >= 0 && high.x <= window.width &&
-               high.y <= window.height;
+        return spoke::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    // True when the node lies wholly inside the window, where a finger can reach all of it.
+    static bool insideWindow(const spoke::Node* node) {
+        const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+        const spoke::Rect box = worldBox(node);
+        return box.size.width > 0 && box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= window.width &&
+               box.maxY() <= window.height;
     }
     static std::string textOf(const spoke::Node* node) {
         auto* label = dynamic_cast<const spoke::Label*>(node);

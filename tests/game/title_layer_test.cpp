@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -66,6 +67,76 @@ TEST_P(TitleTest, AFreshInstallShowsNoBestTheBadgeAndTheSpeakerOnWithTheTitleMus
         for (Node* button : title->childByTag(menuTag)->children())
             EXPECT_TRUE(insideWindow(button)) << "button " << button->tag();
     }
+}
+
+// The gap between neighbouring buttons of a menu, and the middle of the row, in the menu's space.
+struct Row {
+    std::vector<float> gaps;
+    float middle;
+};
+Row rowOf(const Node* menu) {
+    Row row{{}, 0};
+    const std::vector<Node*>& items = menu->children();
+    for (std::size_t i = 1; i < items.size(); ++i)
+        row.gaps.push_back(items[i]->boundingBox().minX() - items[i - 1]->boundingBox().maxX());
+    row.middle = (items.front()->boundingBox().minX() + items.back()->boundingBox().maxX()) / 2;
+    return row;
+}
+
+TEST_P(TitleTest, EveryChildSitsWhereTheLayoutPutsIt) {
+    TitleLayer* title = showTitle();
+    const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+    const float w = window.width, h = window.height;
+    for (int tag : {1, 2, 6, kMainMenuTag, kMoreMenuTag, kIconMenuTag, kNewBadgeTag, kBestLabelTag}) {
+        ASSERT_TRUE(title->childByTag(tag)) << "tag " << tag;
+        EXPECT_EQ(title->childByTag(tag)->zOrder(), tag);
+    }
+    for (int tag : {1, 2})
+        EXPECT_TRUE(screens::samePoint(title->childByTag(tag)->position(), spoke::Vec2(w / 2, h / 2)));
+
+    const Node* logo = title->childByTag(6);
+    EXPECT_EQ(logo->anchorPoint(), spoke::Vec2(0, 0.5f));
+    EXPECT_TRUE(screens::samePoint(logo->position(), spoke::Vec2(10, 0.675f * h)));
+    EXPECT_EQ(logo->runningActionCount(), 1) << "the breathing logo";
+
+    const Node* mainMenu = title->childByTag(kMainMenuTag);
+    const Node* moreMenu = title->childByTag(kMoreMenuTag);
+    const Node* iconMenu = title->childByTag(kIconMenuTag);
+    EXPECT_TRUE(screens::samePoint(mainMenu->position(), spoke::Vec2(w / 2, 0.3f * h)));
+    EXPECT_TRUE(screens::samePoint(moreMenu->position(), spoke::Vec2(w / 2, 0.17f * h)));
+    for (const auto& [menu, tags, gap] :
+         {std::tuple{mainMenu, std::vector<int>{kStartTag, 15}, 20.0f},
+          std::tuple{moreMenu, std::vector<int>{17, kMakerPageTag}, 20.0f},
+          std::tuple{iconMenu, std::vector<int>{kSoundToggleTag, kShareTag, 22}, 10.0f}}) {
+        ASSERT_EQ(menu->children().size(), tags.size()) << "menu " << menu->tag();
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            EXPECT_EQ(menu->children()[i]->tag(), tags[i]) << "menu " << menu->tag();
+        const Row row = rowOf(menu);
+        for (float between : row.gaps)
+            EXPECT_NEAR(between, gap, 1e-3) << "menu " << menu->tag();
+        EXPECT_NEAR(row.middle, 0, 1e-3) << "menu " << menu->tag();
+    }
+
+    const spoke::Size toggle = item(title, kIconMenuTag, kSoundToggleTag)->contentSize();
+    const float shareWidth = item(title, kIconMenuTag, kShareTag)->contentSize().width;
+    const spoke::Vec2 iconRow(10 + (3 * (shareWidth + 10) - 10) / 2, h - toggle.height / 2 - 60);
+    EXPECT_TRUE(screens::samePoint(iconMenu->position(), iconRow));
+
+    auto* best = dynamic_cast<const spoke::Label*>(title->childByTag(kBestLabelTag));
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->anchorPoint(), spoke::Vec2(1, 0.5f));
+    EXPECT_TRUE(screens::samePoint(best->position(), spoke::Vec2(w - 10, iconRow.y + 10)));
+    EXPECT_EQ(best->fontConfig().file, "fonts/Brimly_Basic.ttf");
+    EXPECT_EQ(best->fontConfig().size, 17);
+    EXPECT_EQ(best->colour(), spoke::kWhite);
+
+    const Node* badge = title->childByTag(kNewBadgeTag);
+    const spoke::Rect button = item(title, kMoreMenuTag, kMakerPageTag)->boundingBox();
+    EXPECT_TRUE(screens::samePoint(
+        badge->position(),
+        moreMenu->position() +
+            spoke::Vec2(button.maxX() - 0.25f * badge->contentSize().width, button.maxY())))
+        << "centred on the button's top-right corner, a quarter of its width in";
 }
 
 TEST_P(TitleTest, AStoredBestReadsInMetresAndIsWhatTheShareButtonPasses) {
