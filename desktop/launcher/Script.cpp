@@ -63,7 +63,7 @@ std::string restAfterWords(const std::string& text, int count) {
 std::string withoutComment(const std::string& text) {
     std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos || text[first] == '#') return "";
-    for (std::size_t i = first; i < text.size(); ++i) {
+    for (std::size_t i = first + 1; i < text.size(); ++i) {
         bool startsWord = text[i - 1] == ' ' || text[i - 1] == '\t';
         bool indexStep = i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
         if (text[i] == '#' && startsWord && !indexStep) return text.substr(0, i);
