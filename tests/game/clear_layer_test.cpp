@@ -22,6 +22,7 @@ using spoke::Node;
 
 constexpr int kNewRecordTag = 21;
 constexpr int kFirstRowTag = 18;
+constexpr int kMoreAppsTag = 22;
 constexpr int kLowerMenuTag = 23;
 constexpr int kRetryMenuTag = 24;
 constexpr int kShareMenuTag = 28;
@@ -173,7 +174,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
             EXPECT_TRUE(s.contains(label->position())) << "row " << i + 1 << " inside its panel";
     }
 
-    const spoke::Size moreApps = layer->childByTag(kLowerMenuTag)->childByTag(22)->contentSize();
+    const spoke::Size moreApps = layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag)->contentSize();
     const spoke::Size title = onlyItem(layer, kLowerMenuTag)->contentSize();
     EXPECT_TRUE(screens::samePoint(layer->childByTag(kRetryMenuTag)->position(),
                                    spoke::Vec2(c.x, d.minY() + moreApps.height / 2 + 5)));
@@ -207,6 +208,17 @@ TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
         EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
         EXPECT_EQ(running()->childByTag(1), layer) << "share leaves the screen in place";
     }
+}
+
+TEST_P(ResultTest, MoreAppsOpensTheWallAndTheScreenStays) {
+    ClearLayer* layer = showResult(512, {512, 0, 0});
+    forget();
+    tap(layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag));
+    EXPECT_EQ(host_.calls(),
+              (std::vector<std::string>{"showWallAd()", "reportFlurryWithEvent(\"E_RECOMMEND_BUTTON\")"}));
+    EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
+    runFrames(2);
+    EXPECT_EQ(running()->childByTag(1), layer);
 }
 
 TEST_P(ResultTest, TheBackKeyAsksForTheExitAdvertAndTheScreenStays) {

@@ -25,9 +25,13 @@ constexpr int kMainMenuTag = 7;
 constexpr int kMoreMenuTag = 8;
 constexpr int kIconMenuTag = 11;
 constexpr int kStartTag = 14;
+constexpr int kRankingTag = 15;
+constexpr int kMoreAppsTag = 17;
 constexpr int kMakerPageTag = 18;
 constexpr int kSoundToggleTag = 19;
 constexpr int kShareTag = 20;
+constexpr int kHelpTag = 22;
+constexpr int kHelpBookTag = 28;
 constexpr int kNewBadgeTag = 23;
 constexpr int kBestLabelTag = 26;
 constexpr int kTenDays = 864000;
@@ -105,9 +109,9 @@ TEST_P(TitleTest, EveryChildSitsWhereTheLayoutPutsIt) {
     EXPECT_TRUE(screens::samePoint(mainMenu->position(), spoke::Vec2(w / 2, 0.3f * h)));
     EXPECT_TRUE(screens::samePoint(moreMenu->position(), spoke::Vec2(w / 2, 0.17f * h)));
     for (const auto& [menu, tags, gap] :
-         {std::tuple{mainMenu, std::vector<int>{kStartTag, 15}, 20.0f},
-          std::tuple{moreMenu, std::vector<int>{17, kMakerPageTag}, 20.0f},
-          std::tuple{iconMenu, std::vector<int>{kSoundToggleTag, kShareTag, 22}, 10.0f}}) {
+         {std::tuple{mainMenu, std::vector<int>{kStartTag, kRankingTag}, 20.0f},
+          std::tuple{moreMenu, std::vector<int>{kMoreAppsTag, kMakerPageTag}, 20.0f},
+          std::tuple{iconMenu, std::vector<int>{kSoundToggleTag, kShareTag, kHelpTag}, 10.0f}}) {
         ASSERT_EQ(menu->children().size(), tags.size()) << "menu " << menu->tag();
         for (std::size_t i = 0; i < tags.size(); ++i)
             EXPECT_EQ(menu->children()[i]->tag(), tags[i]) << "menu " << menu->tag();
@@ -245,6 +249,38 @@ TEST_P(TitleTest, SoundOnWithMusicOffStartsAtSpeakerOffAndOnePressTurnsBothOn) {
     EXPECT_TRUE(sound->isSoundEnable());
     EXPECT_TRUE(sound->isBackgroundMusicEnable());
     EXPECT_TRUE(spoke::AudioEngine::shared().isMusicPlaying());
+}
+
+struct StayingButton {
+    const char* name;
+    int menuTag;
+    int tag;
+    std::vector<std::string> calls;
+};
+
+TEST_P(TitleTest, RankingMoreAppsAndHelpCallTheHostInOrderAndTheTitleStays) {
+    for (const StayingButton& button :
+         {StayingButton{"ranking",
+                        kMainMenuTag,
+                        kRankingTag,
+                        {"rankingShowLeaderBoard(1)", "reportFlurryWithEvent(\"T_WORLD_RANKING\")",
+                         "showOptionalAdRank()"}},
+          StayingButton{"more apps",
+                        kMoreMenuTag,
+                        kMoreAppsTag,
+                        {"showWallAd()", "reportFlurryWithEvent(\"T_RECOMMEND_BUTTON\")"}},
+          StayingButton{
+              "help", kIconMenuTag, kHelpTag, {"reportFlurryWithEvent(\"T_HELP\")", "onSceneEnter(3)"}}}) {
+        TitleLayer* title = showTitle();
+        forget();
+        tap(item(title, button.menuTag, button.tag));
+        EXPECT_EQ(host_.calls(), button.calls) << button.name;
+        EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1) << button.name;
+        runFrames(2);
+        EXPECT_EQ(running(), title) << button.name;
+    }
+    EXPECT_TRUE(running()->childByTag(kHelpBookTag)) << "the help book over the title";
+    EXPECT_EQ(running()->childByTag(kHelpBookTag)->zOrder(), kHelpBookTag);
 }
 
 TEST_P(TitleTest, TheBackKeyAsksForTheExitAdvertAndTheTitleStays) {
