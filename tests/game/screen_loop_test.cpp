@@ -30,17 +30,20 @@ struct Footprint {
     long objects;
     std::size_t textures;
     std::size_t frames;
+    std::size_t listeners;
     bool operator==(const Footprint& other) const {
-        return objects == other.objects && textures == other.textures && frames == other.frames;
+        return objects == other.objects && textures == other.textures && frames == other.frames &&
+               listeners == other.listeners;
     }
 };
 std::ostream& operator<<(std::ostream& out, const Footprint& f) {
-    return out << f.objects << " objects, " << f.textures << " textures, " << f.frames << " frames";
+    return out << f.objects << " objects, " << f.textures << " textures, " << f.frames << " frames, "
+               << f.listeners << " listeners";
 }
 
 Footprint footprint() {
     return {spoke::Object::liveCount(), TextureCache::shared().count(),
-            SpriteFrameCache::shared().frameCount()};
+            SpriteFrameCache::shared().frameCount(), spoke::EventDispatcher::shared().listenerCount()};
 }
 
 class ScreenLoopTest : public ScreenTest {
