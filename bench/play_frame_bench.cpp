@@ -1,0 +1,272 @@
+// One frame of a run in progress on the play screen (the world step, the sprites following their
+// bodies, the lean, the held button's pushes, the actions, the camera, the strips, the distance
+// label and the draw list) beside the bare physics step of the same world in the same state, with
+// the heap allocations a frame makes.
+#include "AllocationCounter.h"
+
+#include "Game/GameLayer.h"
+#include "Game/GameScene.h"
+#include "base/ResourcePaths.h"
+#include "render/DrawList.h"
+#include "runtime/Events.h"
+#include "runtime/SceneRunner.h"
+#include "runtime/View.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "storage/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using spoke::SceneRunner;
+using Clock = std::chrono::steady_clock;
+
+constexpr spoke::Size kFramePixels{640, 960};
+constexpr spoke::Size kDesign{320, 480};
+constexpr float kContentScale = 2;
+constexpr float kFrameSeconds = 1.0f / 60;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 1;
+// Two seconds of riding: the rider is up to speed and every buffer has grown to its size.
+constexpr int kWarmUpFrames = 120;
+// Where the first lift lands: above the control buttons, below the pause button.
+constexpr spoke::Vec2 kStartTouch{160, 300};
+constexpr int kStartFinger = 0;
+constexpr int kHoldFinger = 1;
+
+const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
+const std::vector<std::string> kSheets = {"main_gameimage.plist", "help_gameimage.plist"};
+
+// The engine as the game sets it up at launch on a 640 x 960 phone, with the settings store in a
+// folder of the build tree so the runs never touch a player's data. Once per process.
+void setUpEngine() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto view = std::make_unique<spoke::View>("play bench", kFramePixels);
+    view->setContentScale(kContentScale);
+    view->setDesignResolution(kDesign, spoke::ResolutionPolicy::FixedWidth);
+    SceneRunner::shared().setView(std::move(view));
+    spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);
+    spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
+    for (const std::string& sheet : kSheets)
+        spoke::SpriteFrameCache::shared().addSheet(sheet);
+    std::filesystem::create_directories(PLAY_BENCH_DATA);
+    spoke::SettingsStore::shared().setDataFolder(PLAY_BENCH_DATA);
+}
+
+void touch(spoke::TouchPhase phase, int id, spoke::Vec2 at) {
+    spoke::Touch finger;
+    finger.id = id;
+    finger.location = finger.previousLocation = finger.startLocation = at;
+    spoke::EventDispatcher::shared().dispatchTouches(phase, {finger});
+}
+
+// The centre of a node's box in world points, where a finger lands on it.
+spoke::Vec2 centreOf(const spoke::Node* node) {
+    spoke::Rect box = node->boundingBox();
+    return node->parent()->nodeToWorldTransform().apply(spoke::Vec2(box.midX(), box.midY()));
+}
+
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        SceneRunner::shared().frame(kFrameSeconds);
+}
+
+bool riding() {
+    GameScene* scene = GameScene::sharedGameScene();
+    return scene && scene->getIsGameStart() && !scene->getIsGameOver();
+}
+
+// A player who keeps the rider up: a finger always on one control button, moved to the other
+// when the torso leans past the wheel by more than kLeanToSwitch that way. Held alone, either
+// button throws the rider within a second. Moving the finger is input, delivered between
+// frames; the frames themselves are the steady ride.
+class Player {
+  public:
+    explicit Player(GameLayer* layer)
+        : layer_(layer), left_(centreOf(layer->getLeftButton())), right_(centreOf(layer->getRightButton())) {
+        press(right_);
+    }
+    // Moves the finger when the lean asks for it; true when it did.
+    bool steer() {
+        float lean = layer_->getTorsoBody()->GetPosition().x - layer_->getWheelBody()->GetPosition().x;
+        bool wantRight = lean > kLeanToSwitch ? true : lean < -kLeanToSwitch ? false : onRight_;
+        if (wantRight == onRight_) return false;
+        touch(spoke::TouchPhase::Ended, kHoldFinger, onRight_ ? right_ : left_);
+        onRight_ = wantRight;
+        press(onRight_ ? right_ : left_);
+        return true;
+    }
+
+  private:
+    static constexpr float kLeanToSwitch = 0.5f; // metres
+    void press(spoke::Vec2 at) { touch(spoke::TouchPhase::Began, kHoldFinger, at); }
+    GameLayer* layer_;
+    spoke::Vec2 left_, right_;
+    bool onRight_ = true;
+};
+
+// A run in progress on a fresh play scene, ridden for the warm-up. A long measurement can
+// outlast one ride: should the rider fall anyway, a new run starts, outside the measurement.
+class Ride {
+  public:
+    explicit Ride(benchmark::State& state) : state_(state) { begin(); }
+    bool ok() const { return layer_ != nullptr; }
+    GameLayer* layer() const { return layer_; }
+    // The player's input before a frame; false when the ride could not go on.
+    bool steer() {
+        if (!riding()) {
+            ++restarts_;
+            begin();
+        }
+        if (!ok()) return false;
+        presses_ += player_->steer();
+        return true;
+    }
+    void reportInput() {
+        state_.counters["presses_per_frame"] = static_cast<double>(presses_) / state_.iterations();
+        state_.counters["restarts"] = restarts_;
+    }
+
+  private:
+    void begin() {
+        setUpEngine();
+        layer_ = nullptr;
+        GameScene* scene = GameScene::createWithGameMode(GameMode::Normal);
+        if (!scene) return state_.SkipWithError("the play scene could not be built");
+        SceneRunner::shared().setRenderer(nullptr);
+        SceneRunner::shared().runFirstScene(scene);
+        runFrames(1);
+        touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
+        touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
+        if (!riding()) return state_.SkipWithError("the first lift did not start the run");
+        layer_ = scene->getGameLayer();
+        player_ = std::make_unique<Player>(layer_);
+        for (int i = 0; i < kWarmUpFrames && riding(); ++i) {
+            player_->steer();
+            runFrames(1);
+        }
+    }
+    benchmark::State& state_;
+    GameLayer* layer_ = nullptr;
+    std::unique_ptr<Player> player_;
+    int64_t presses_ = 0;
+    int restarts_ = 0;
+};
+
+// A body's motion, to put the world back after a step taken only to be timed.
+struct BodyState {
+    b2Body* body;
+    b2Vec2 position;
+    float angle;
+    b2Vec2 velocity;
+    float spin;
+    bool awake;
+};
+
+void snapshot(b2World* world, std::vector<BodyState>& states) {
+    states.clear();
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        states.push_back({body, body->GetPosition(), body->GetAngle(), body->GetLinearVelocity(),
+                          body->GetAngularVelocity(), body->IsAwake()});
+    }
+}
+
+void restore(const std::vector<BodyState>& states) {
+    for (const BodyState& s : states) {
+        s.body->SetTransform(s.position, s.angle);
+        s.body->SetLinearVelocity(s.velocity);
+        s.body->SetAngularVelocity(s.spin);
+        s.body->SetAwake(s.awake);
+    }
+}
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The frame alone is timed, and its heap allocations counted: the player's input between
+// frames is neither.
+struct TimedFrame {
+    double totalSeconds = 0;
+    uint64_t cppAllocations = 0;
+    uint64_t sdlAllocations = 0;
+    uint64_t allocatingFrames = 0;
+
+    double run() {
+        const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
+        const Clock::time_point start = Clock::now();
+        SceneRunner::shared().frame(kFrameSeconds);
+        const double took = seconds(start, Clock::now());
+        const uint64_t cppMade = bench::cppAllocations() - cpp, sdlMade = bench::sdlAllocations() - sdl;
+        cppAllocations += cppMade;
+        sdlAllocations += sdlMade;
+        allocatingFrames += cppMade + sdlMade > 0;
+        totalSeconds += took;
+        return took;
+    }
+    void report(benchmark::State& state) const {
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["cpp_allocs_per_frame"] = static_cast<double>(cppAllocations) / frames;
+        state.counters["sdl_allocs_per_frame"] = static_cast<double>(sdlAllocations) / frames;
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    }
+};
+
+// The whole frame as a run makes it, draw list included; nothing is rasterised.
+void BM_PlayFrame(benchmark::State& state) {
+    Ride ride(state);
+    TimedFrame frame;
+    for (auto _ : state) {
+        if (!ride.steer()) break;
+        state.SetIterationTime(frame.run());
+    }
+    frame.report(state);
+    ride.reportInput();
+    state.counters["quads"] = static_cast<double>(SceneRunner::shared().drawList().quadCount());
+    SceneRunner::shared().shutdown();
+}
+BENCHMARK(BM_PlayFrame)->UseManualTime();
+
+// The bare step of the play world, timed between the frames of the ride. Each timed step starts
+// from the state the frame's own step is about to start from (pushes of the held button
+// included) and the bodies are put back afterwards, so the frame goes on as if it had not been
+// taken and every step times the same riding rig the frames step. Stepping the world twice a
+// frame instead would double the rider's speed and eat the button's pushes. The frame is timed
+// too, in the same iterations, for the ratio.
+void BM_PlayWorldStep(benchmark::State& state) {
+    Ride ride(state);
+    TimedFrame frame;
+    std::vector<BodyState> bodies;
+    double stepSeconds = 0;
+    for (auto _ : state) {
+        if (!ride.steer()) break;
+        b2World* world = ride.layer()->getWorld();
+        snapshot(world, bodies);
+        world->SetAutoClearForces(false);
+        const Clock::time_point start = Clock::now();
+        world->Step(kFrameSeconds, kVelocityIterations, kPositionIterations);
+        const double took = seconds(start, Clock::now());
+        world->SetAutoClearForces(true);
+        restore(bodies);
+        state.SetIterationTime(took);
+        stepSeconds += took;
+        frame.run();
+    }
+    state.counters["frame_per_step"] = stepSeconds > 0 ? frame.totalSeconds / stepSeconds : 0;
+    ride.reportInput();
+    SceneRunner::shared().shutdown();
+}
+BENCHMARK(BM_PlayWorldStep)->UseManualTime();
+
+} // namespace
