@@ -1,6 +1,7 @@
 #include "launcher/Options.h"
 
-#include <cerrno>
+#include "launcher/NumberText.h"
+
 #include <cstdlib>
 
 namespace launcher {
@@ -8,16 +9,6 @@ namespace {
 
 // A phone frame larger than this is a typing error rather than a device.
 constexpr long kMaxFrameSide = 16384;
-
-bool parseLong(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = value;
-    return true;
-}
 
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');

@@ -1,5 +1,7 @@
 #include "launcher/Script.h"
 
+#include "launcher/NumberText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -11,16 +13,6 @@ namespace launcher {
 namespace {
 
 using Kind = ScriptCommand::Kind;
-
-bool parseLong(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = value;
-    return true;
-}
 
 bool parseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
