@@ -186,15 +186,12 @@ struct LastView {
     bool badge;
 };
 
-class NewBadgeTest : public TitleTest {
-  protected:
-    static int lastView(const LastView& view) {
-        return view.secondsAgo >= 0 ? now() - view.secondsAgo
-                                    : CommonFunction::getEntryReleaseDate() + view.secondsAgo;
-    }
-};
+int lastView(const LastView& view) {
+    return view.secondsAgo >= 0 ? now() - view.secondsAgo
+                                : CommonFunction::getEntryReleaseDate() + view.secondsAgo;
+}
 
-TEST_P(NewBadgeTest, TheBadgeStaysAwayForTenDaysAfterThePageWasOpened) {
+TEST_P(TitleTest, TheBadgeStaysAwayForTenDaysAfterThePageWasOpened) {
     for (const LastView& view :
          {LastView{"a minute ago", 60, false}, LastView{"nearly ten days ago", kTenDays - 60, false},
           LastView{"ten days ago", kTenDays, true}, LastView{"a month ago", 3 * kTenDays, true},
@@ -357,8 +354,6 @@ TEST_F(TitleLandscapeTest, EveryButtonIsInTheWindowAndTheLookupsFindTheirChildre
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TitleTest, ::testing::ValuesIn(screens::kPhones),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Phones, NewBadgeTest, ::testing::ValuesIn(screens::kPhones),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
