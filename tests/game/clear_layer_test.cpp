@@ -52,7 +52,8 @@ class ResultTest : public PhoneTest {
             if (child->tag() == kFirstRowTag + index) labels.push_back(child);
         return labels;
     }
-    static Node* onlyItem(const ClearLayer* layer, int menuTag) {
+    // The first button of a menu: the share, retry or title button.
+    static Node* firstButton(const ClearLayer* layer, int menuTag) {
         Node* menu = layer->childByTag(menuTag);
         return menu && !menu->children().empty() ? menu->children().front() : nullptr;
     }
@@ -67,21 +68,15 @@ struct Result {
     bool record;
 };
 
-class ResultCaseTest : public ResultTest {
-  protected:
-    static const std::vector<Result>& cases() {
-        static const std::vector<Result> all = {
-            {"first run", {512, 0, 0}, 512, "5.12", {"5.12 m", "", ""}, true},
-            {"no distance", {0, 0, 0}, 0, "0.00", {"", "", ""}, false},
-            {"equal to the best", {512, 300, 100}, 512, "5.12", {"5.12 m", "3.00 m", "1.00 m"}, true},
-            {"below the best", {900, 512, 300}, 512, "5.12", {"9.00 m", "5.12 m", "3.00 m"}, false},
-        };
-        return all;
-    }
+const std::vector<Result> kResults = {
+    {"first run", {512, 0, 0}, 512, "5.12", {"5.12 m", "", ""}, true},
+    {"no distance", {0, 0, 0}, 0, "0.00", {"", "", ""}, false},
+    {"equal to the best", {512, 300, 100}, 512, "5.12", {"5.12 m", "3.00 m", "1.00 m"}, true},
+    {"below the best", {900, 512, 300}, 512, "5.12", {"9.00 m", "5.12 m", "3.00 m"}, false},
 };
 
-TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
-    for (const Result& result : cases()) {
+TEST_P(ResultTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
+    for (const Result& result : kResults) {
         SCOPED_TRACE(result.name);
         forget();
         const int playsBefore = PrivateUserDefault::getPlayCount();
@@ -117,7 +112,7 @@ TEST_P(ResultCaseTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
         runFrames(120);
         EXPECT_EQ(reviewsAsked(host_), result.record ? 1 : 0) << "asked once only";
     }
-    EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(cases().size()));
+    EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(kResults.size()));
 }
 
 TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
@@ -152,7 +147,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
     EXPECT_FLOAT_EQ(badge->scale(), 0.9f);
 
     const Node* shareMenu = layer->childByTag(kShareMenuTag);
-    const spoke::Size share = onlyItem(layer, kShareMenuTag)->contentSize();
+    const spoke::Size share = firstButton(layer, kShareMenuTag)->contentSize();
     EXPECT_TRUE(screens::samePoint(shareMenu->position(), spoke::Vec2(d.minX() + 10 + share.width / 2,
                                                                       d.maxY() - (10 + share.height / 2))));
 
@@ -175,7 +170,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
     }
 
     const spoke::Size moreApps = layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag)->contentSize();
-    const spoke::Size title = onlyItem(layer, kLowerMenuTag)->contentSize();
+    const spoke::Size title = firstButton(layer, kLowerMenuTag)->contentSize();
     EXPECT_TRUE(screens::samePoint(layer->childByTag(kRetryMenuTag)->position(),
                                    spoke::Vec2(c.x, d.minY() + moreApps.height / 2 + 5)));
     EXPECT_TRUE(screens::samePoint(layer->childByTag(kLowerMenuTag)->position(),
@@ -184,7 +179,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
                                    VisibleRect::top() + spoke::Vec2(0, 150)));
 
     // Every button in reach and clear of the others.
-    std::vector<const Node*> buttons = {onlyItem(layer, kShareMenuTag), onlyItem(layer, kRetryMenuTag)};
+    std::vector<const Node*> buttons = {firstButton(layer, kShareMenuTag), firstButton(layer, kRetryMenuTag)};
     for (const Node* button : layer->childByTag(kLowerMenuTag)->children())
         buttons.push_back(button);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -200,7 +195,7 @@ TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
          {std::pair{512.5f, "513"}, std::pair{512.4f, "512"}, std::pair{1e30f, "9223372036854775807"}}) {
         ClearLayer* layer = showResult(score, {score, 0, 0});
         forget();
-        tap(onlyItem(layer, kShareMenuTag));
+        tap(firstButton(layer, kShareMenuTag));
         EXPECT_EQ(host_.calls(),
                   (std::vector<std::string>{"reportFlurryWithEvent(\"E_TWITTER\")",
                                             "launchTwitter(2, " + std::string(sent) + ", \"m\")"}))
@@ -252,7 +247,7 @@ TEST_P(ResultTest, RetryAndTitleFadeToTheirScenesInPointEightSeconds) {
         SCOPED_TRACE(exit.name);
         ClearLayer* layer = showResult(300, {512, 300, 0});
         forget();
-        tap(onlyItem(layer, exit.menuTag));
+        tap(firstButton(layer, exit.menuTag));
         EXPECT_EQ(host_.calls(), exit.calls);
         EXPECT_EQ(audio("stopMusic"), 1);
         EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
@@ -271,7 +266,7 @@ TEST_P(ResultTest, RetryAndTitleFadeToTheirScenesInPointEightSeconds) {
 
 TEST_P(ResultTest, TheReviewTimerDoesNotFireOnceTheScreenHasGone) {
     spoke::Ref<ClearLayer> layer = showResult(512, {512, 0, 0});
-    tap(onlyItem(layer.get(), kLowerMenuTag));
+    tap(firstButton(layer.get(), kLowerMenuTag));
     runFrames(screens::kLongFadeFrames);
     ASSERT_FALSE(layer->isOnStage()) << "the 0.8 s fade is over before the 1.0 s timer";
     runFrames(120);
@@ -307,8 +302,6 @@ TEST_F(ResultLandscapeTest, TheDistanceAndBothWaysOnAreShownAndTheAbsentPartsSki
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ResultTest, ::testing::ValuesIn(screens::kPhones),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Phones, ResultCaseTest, ::testing::ValuesIn(screens::kPhones),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
