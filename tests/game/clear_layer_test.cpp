@@ -115,7 +115,7 @@ TEST_P(ResultTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(kResults.size()));
 }
 
-TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndNothingOverlaps) {
+TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEachOther) {
     ClearLayer* layer = showResult(512, {512, 300, 100});
     for (int tag :
          {1, 4, 5, 9, 16, kNewRecordTag, kLowerMenuTag, kRetryMenuTag, kShareMenuTag, kParticlesTag}) {
