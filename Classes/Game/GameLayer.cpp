@@ -2,7 +2,6 @@
 
 #include "Game/GameScene.h"
 #include "Game/Object/BackgroundSprite.h"
-#include "Game/Object/GLESDebugDraw.h"
 #include "Game/Object/InputLayer.h"
 #include "Game/Object/PersonSprite.h"
 #include "Utils/GameViewHelper.h"
@@ -264,9 +263,6 @@ void GameLayer::createWorld() {
     world_->SetAllowSleeping(true);
     world_->SetContinuousPhysics(true);
     world_->SetContactListener(this);
-    debugDraw_ = std::make_unique<GLESDebugDraw>(kPtm);
-    debugDraw_->SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit | b2Draw::e_pairBit);
-    world_->SetDebugDraw(debugDraw_.get());
 }
 
 b2Body* GameLayer::createBody(bool dynamic, float xMetres, float yMetres, spoke::Node* sprite) {
@@ -433,7 +429,6 @@ void GameLayer::update(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     syncSprites();
     world_->ClearForces();
-    world_->DebugDraw();
     leanRider();
     applyHeldButtons(dt);
     setViewpointCenter(rider_->position());

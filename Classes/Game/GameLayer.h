@@ -10,7 +10,6 @@ class b2Body;
 class b2Joint;
 class b2RevoluteJoint;
 class b2World;
-class GLESDebugDraw;
 class InputLayer;
 class PersonSprite;
 
@@ -145,7 +144,6 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     b2Joint* backPedalJoint_ = nullptr;
     bool balanceStarted_ = false;
     std::unique_ptr<b2World> world_;
-    std::unique_ptr<GLESDebugDraw> debugDraw_;
     float weakPushLimit_ = 0;
     std::array<bool, 5> speedStages_{};
     float verticalFactor_ = 1;
