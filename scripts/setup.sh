@@ -16,7 +16,7 @@ PACKAGES=(
     # the asset generator: drawing, the game's font, MP3 encoding
     python3 python3-pil fonts-quicksand lame
     # headless and windowed runs without a real display
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-utils
 )
 
 missing=()
