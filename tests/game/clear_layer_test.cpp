@@ -264,6 +264,26 @@ TEST_P(ResultTest, RetryAndTitleFadeToTheirScenesInPointEightSeconds) {
     }
 }
 
+TEST_P(ResultTest, LeavingTakesTheLayersListenersAndSheetAway) {
+    const std::size_t listenersBefore = spoke::EventDispatcher::shared().listenerCount();
+    spoke::Ref<ClearLayer> layer = showResult(512, {512, 0, 0});
+    spoke::SpriteFrameCache& frames = spoke::SpriteFrameCache::shared();
+    ASSERT_TRUE(frames.frame("ending_btn_retry.png"));
+    ASSERT_TRUE(spoke::TextureCache::shared().contains("ending_gameimage.png"));
+
+    show(spoke::Scene::create());
+    runFrames(1);
+    EXPECT_EQ(spoke::EventDispatcher::shared().listenerCount(), listenersBefore)
+        << "the key listener and the menus' listeners go as the layer leaves, before it is freed";
+
+    layer = nullptr;
+    runFrames(1);
+    EXPECT_FALSE(frames.hasSheet("ending_gameimage.plist"));
+    for (const char* frame : {"ending_back.png", "ending_btn_retry.png", "ending_newrecord.png"})
+        EXPECT_FALSE(frames.frame(frame)) << frame;
+    EXPECT_FALSE(spoke::TextureCache::shared().contains("ending_gameimage.png"));
+}
+
 TEST_P(ResultTest, TheReviewTimerDoesNotFireOnceTheScreenHasGone) {
     spoke::Ref<ClearLayer> layer = showResult(512, {512, 0, 0});
     tap(firstButton(layer.get(), kLowerMenuTag));
