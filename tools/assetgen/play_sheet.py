@@ -20,7 +20,7 @@ KERB = 8
 MEADOW_TOP = 404      # the far edge of the meadow, where the hills begin
 # The decoration is centred 0.65 of the tile's height up, so its foot (8 points above its
 # bottom) stands on the meadow, 376 points above the tile's bottom.
-DECORATION_W, DECORATION_H = 220, 200
+DECORATION_W, DECORATION_H = 250, 200
 
 
 def background_tile():
@@ -91,12 +91,14 @@ def decoration():
     w, h = DECORATION_W, DECORATION_H
     c = Canvas(w, h, supersample=3)
     ground = h - 8
+    # The trees' crowns reach about 42 points left and 36 right of their trunks: every leaf
+    # stays inside the frame, so the decoration never ends in a straight cut.
     c.ellipse((8, ground - 5, w - 8, ground + 6), (50, 130, 40, 110))
-    tree(c, 30, ground, 100, "#4fb548")
-    tree(c, 192, ground, 82, "#5cc250")
-    tent(c, 112, ground, 120, 150)
-    bush(c, 62, ground + 1, 24, "#3f9e3a")
-    bush(c, 166, ground + 1, 20, "#46a83e")
+    tree(c, 45, ground, 100, "#4fb548")
+    tree(c, 207, ground, 82, "#5cc250")
+    tent(c, 127, ground, 120, 150)
+    bush(c, 77, ground + 1, 24, "#3f9e3a")
+    bush(c, 181, ground + 1, 20, "#46a83e")
     return c.image()
 
 

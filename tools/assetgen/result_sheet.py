@@ -125,8 +125,11 @@ def frames():
         "ending_detailsmallback.png": top3_panel(),
         "ending_newrecord.png": new_record(),
         "ending_icon_share.png": round_icon(40, BLUE, share_symbol).image(),
-        "ending_btn_retry.png": button(200, 46, "RETRY", ORANGE).image(),
-        "ending_btn_title.png": button(120, 44, "TITLE", BLUE).image(),
-        "ending_btn_moreapps.png": button(120, 44, "MORE APPS", PURPLE).image(),
+        # The retry button sits above the more-apps button's half height plus 5 points over the
+        # panel's bottom, and the top-3 board starts 40 points up: retry and more-apps heights
+        # together stay within 70 so the retry button clears the board.
+        "ending_btn_retry.png": button(200, 34, "RETRY", ORANGE).image(),
+        "ending_btn_title.png": button(120, 36, "TITLE", BLUE).image(),
+        "ending_btn_moreapps.png": button(120, 36, "MORE APPS", PURPLE).image(),
         "ending_confetti.png": confetti(),
     }

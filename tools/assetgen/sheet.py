@@ -38,6 +38,10 @@ def write_sheet(sprites, png_path, plist_path):
     places, (w, h) = pack(sprites)
     texture = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     for name, (x, y) in places.items():
+        # Each frame's edge pixels are repeated into the padding around it, so that filtering at a
+        # frame's border never blends in the transparent gap (tiles that meet show no seam).
+        for dx, dy in ((-1, -1), (0, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)):
+            texture.paste(sprites[name], (x + dx, y + dy))
         texture.paste(sprites[name], (x, y))
     texture.save(png_path, optimize=True)
     plist_path.write_text(plist_text(sprites, places, png_path.name, (w, h)), encoding="utf-8")

@@ -73,8 +73,8 @@ def logo():
     """title_title: the game's name with a little rider on his unicycle."""
     w, h = 300, 110
     c = Canvas(w, h)
-    # Ribbon under the name.
-    rx0, rx1, ry0, ry1 = 96, 292, 66, 96
+    # Ribbon under the name; its tails and the name's outline stay a few points inside the frame.
+    rx0, rx1, ry0, ry1 = 92, 284, 66, 96
     c.polygon([(rx0 - 10, ry0 + 5), (rx0 + 4, ry0 + 5), (rx0 + 4, ry1 + 5), (rx0 - 10, ry1 + 5),
                (rx0 - 3, (ry0 + ry1) / 2 + 5)], "#b3242b", INK, 1.6)
     c.polygon([(rx1 + 10, ry0 + 5), (rx1 - 4, ry0 + 5), (rx1 - 4, ry1 + 5), (rx1 + 10, ry1 + 5),
@@ -83,8 +83,8 @@ def logo():
     c.text(((rx0 + rx1) / 2, (ry0 + ry1) / 2 - 0.5), "BALANCE", FONT, 20, WHITE, outline="#8c1616",
            width=1.8)
     # The name: thick outline, warm gradient face, a gloss.
-    name_size = c.fit_text_size("UNICYCLE", FONT, 50, 206)
-    at = (194, 36)
+    name_size = c.fit_text_size("UNICYCLE", FONT, 50, 200)
+    at = (189, 36)
     c.text((at[0], at[1] + 2.5), "UNICYCLE", FONT, name_size, INK, outline=INK, width=5)
     c.fill(c.mask_text(at, "UNICYCLE", FONT, name_size, stroke=3.5), WHITE)
     c.fill(c.mask_text(at, "UNICYCLE", FONT, name_size),
