@@ -1,6 +1,6 @@
 // Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its floor: the
-// same quads, converted beforehand, handed straight to SDL_RenderGeometry one call per texture
-// run (the fewest calls that keep the drawing order).
+// same geometry, converted beforehand, handed straight to SDL_RenderGeometry one call per
+// texture run (the fewest calls that keep the drawing order).
 #include "BenchScene.h"
 
 #include "render/DrawList.h"
@@ -41,16 +41,13 @@ struct RasterFixture {
         const float scale = SceneRunner::shared().view()->pointScale();
         renderer->setViewMapping(scale, Vec2());
         renderer->drawFrame(list, kBlack); // uploads every texture
-        for (const Vertex& v : list.vertices()) {
-            vertices.push_back(SDL_Vertex{{v.position.x * scale, bench::kFrameHeight - v.position.y * scale},
-                                          {v.colour.r, v.colour.g, v.colour.b, v.colour.a},
-                                          {v.uv.x, v.uv.y}});
-        }
+        // The floor draws the geometry our renderer hands SDL, so it measures only our overhead.
+        vertices = renderer->submittedVertices();
         std::size_t longest = 0;
-        for (const DrawBatch& b : list.batches()) {
-            SDL_Texture* copy = b.texture ? renderer->uploads().get(b.texture) : nullptr;
-            runs.push_back(FloorRun{copy, static_cast<int>(b.firstVertex), static_cast<int>(b.quadCount)});
-            longest = std::max<std::size_t>(longest, b.quadCount);
+        for (const SdlRenderer::Run& run : renderer->submittedRuns()) {
+            SDL_Texture* copy = run.texture ? renderer->uploads().get(run.texture) : nullptr;
+            runs.push_back(FloorRun{copy, run.firstVertex, run.quadCount});
+            longest = std::max<std::size_t>(longest, static_cast<std::size_t>(run.quadCount));
         }
         for (int q = 0; q < static_cast<int>(longest); ++q) {
             for (int corner : {0, 1, 2, 1, 3, 2})

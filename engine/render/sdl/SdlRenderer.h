@@ -40,12 +40,18 @@ class SdlRenderer : public Renderer {
     // True when SDL draws on the GPU rather than in software.
     bool isAccelerated() const;
 
-  private:
+    // One geometry call of the last frame: its texture and its quads in submittedVertices().
     struct Run {
         Texture* texture;
         int firstVertex;
         int quadCount;
     };
+    // The last frame's geometry exactly as handed to SDL (large quads already split on software
+    // renderers), for measuring against the bare SDL calls.
+    const std::vector<SDL_Vertex>& submittedVertices() const { return vertices_; }
+    const std::vector<Run>& submittedRuns() const { return runs_; }
+
+  private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void convert(const DrawList& list);
     void growIndices(std::size_t quadCount);
