@@ -8,6 +8,7 @@
 #include "Screens/GameSceneCode.h"
 #include "Screens/PauseLayer.h"
 #include "Screens/TitleLayer.h"
+#include "Utils/DistanceText.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/SoundManager.h"
@@ -173,9 +174,7 @@ void GameScene::gameStart() {
 }
 
 void GameScene::showScore() {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2lf %s", static_cast<double>(score_ / 100), kDistanceUnit);
-    getScoreLabel()->setText(text);
+    getScoreLabel()->setText(distanceText(score_));
 }
 
 void GameScene::updateScore(float distance) {

@@ -5,6 +5,7 @@
 #include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/TitleLayer.h"
+#include "Utils/DistanceText.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
@@ -67,12 +68,6 @@ Label* blackLabel(const std::string& text, float size) {
     Label* label = Label::create(text, kFont, size, Size(), HAlign::Left, VAlign::Top);
     label->setColour(kBlack);
     return label;
-}
-
-std::string distanceText(float hundredths) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2lf %s", static_cast<double>(hundredths / 100.0f), "m");
-    return text;
 }
 
 } // namespace

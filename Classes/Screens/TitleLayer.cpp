@@ -6,6 +6,7 @@
 #include "Screens/GameSceneCode.h"
 #include "Screens/HelpLayer.h"
 #include "Utils/CommonFunction.h"
+#include "Utils/DistanceText.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
@@ -84,12 +85,6 @@ MenuItemSpriteFrame* greyButton(const char* frame, MenuItem::Callback callback, 
 
 int nowSeconds() {
     return static_cast<int>(std::time(nullptr));
-}
-
-std::string distanceText(float hundredths) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2lf %s", static_cast<double>(hundredths / 100.0f), "m");
-    return text;
 }
 
 } // namespace
