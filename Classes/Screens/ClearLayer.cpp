@@ -182,9 +182,8 @@ void ClearLayer::initLandscapeLayout() {
     // The game is played in portrait. A landscape window shows the background, the distance
     // and the retry and title buttons; the top-3 rows and the badge are left out, and the
     // steps that look them up skip them.
-    Vec2 bgScale = GameViewHelper::getBGScaleRate();
     Sprite* background = Sprite::createWithFrameName("ending_back.png");
-    background->setScale(bgScale.x, bgScale.y);
+    background->setScale(GameViewHelper::coverScale(background->contentSize()));
     background->setPosition(centre_);
     addChild(background, kTagBackground, kTagBackground);
     setScoreLabel(0.6f * windowHeight_);

@@ -136,6 +136,8 @@ void TitleLayer::initPortraitLayout() {
     TitleGeometry geometry = geometryFor(isPortrait_, windowWidth_, windowHeight_);
 
     Sprite* back1 = Sprite::createWithFrameName("title_back_1.png");
+    // The backdrops are drawn for portrait; a landscape window has them scaled up to cover it.
+    if (!isPortrait_) bgScale = Vec2(1, 1) * GameViewHelper::coverScale(back1->contentSize());
     back1->setScale(bgScale.x, bgScale.y);
     back1->setPosition(centre_);
     addChild(back1, kTagBack1, kTagBack1);

@@ -5,6 +5,8 @@
 #include "runtime/View.h"
 #include "scene/Label.h"
 
+#include <algorithm>
+
 using namespace spoke;
 
 namespace {
@@ -39,6 +41,12 @@ Vec2 GameViewHelper::getBGScaleRate() {
 Vec2 GameViewHelper::bgScaleRateFor(Size window) {
     const Size reference = window.width < window.height ? kPortraitReference : kLandscapeReference;
     return {window.width / reference.width, window.height / reference.height};
+}
+
+float GameViewHelper::coverScale(Size content) {
+    const Size window = SceneRunner::shared().windowSize();
+    if (content.width <= 0 || content.height <= 0 || window.width <= 0 || window.height <= 0) return 1;
+    return std::max(window.width / content.width, window.height / content.height);
 }
 
 float GameViewHelper::getAdHeight() {

@@ -17,6 +17,9 @@ class GameViewHelper {
     // The background factors for a window size: against 320 x 480 when the window is taller
     // than wide, else against 480 x 320 (a square window counts as landscape).
     static spoke::Vec2 bgScaleRateFor(spoke::Size window);
+    // The uniform scale at which a picture of that size covers the whole window (the portrait
+    // backdrops on a landscape window); 1 without a window.
+    static float coverScale(spoke::Size content);
     // Height of the advert banner, in points.
     static float getAdHeight();
     // True when the visible area is taller than wide; false without a view.
