@@ -194,3 +194,23 @@ TEST_F(ViewHelpersTest, ReleaseDateIsMidnightOfTheNinthOfSeptember2013LocalTime)
 }
 
 } // namespace
+
+TEST_F(ViewHelpersTest, CoverScaleFillsTheWindowWithAPortraitBackdrop) {
+    struct Case {
+        Size frame;
+        Size design;
+        float scale; // for a 320 x 480 backdrop
+    } const cases[] = {
+        {Size(640, 960), Size(320, 480), 1.0f},          // 320 x 480: the backdrop fits exactly
+        {Size(640, 1136), Size(320, 480), 568.0f / 480}, // taller: the height decides
+        {Size(960, 640), Size(480, 320), 1.5f},          // landscape 480 x 320: the width decides
+    };
+    for (const Case& c : cases) {
+        auto view = std::make_unique<spoke::View>("test", c.frame);
+        view->setDesignResolution(c.design, spoke::ResolutionPolicy::FixedWidth);
+        spoke::SceneRunner::shared().setView(std::move(view));
+        EXPECT_FLOAT_EQ(GameViewHelper::coverScale(Size(320, 480)), c.scale)
+            << c.frame.width << "x" << c.frame.height;
+    }
+    EXPECT_FLOAT_EQ(GameViewHelper::coverScale(Size()), 1.0f);
+}
