@@ -75,9 +75,16 @@ void Node::addChild(Node* child, int zOrder) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) return;
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         log("addChild: %s already has a parent", child->className().c_str());
         return;
+    }
+    // A node under itself would make a loop that every walk of the tree follows for ever.
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p == child) {
+            log("addChild: %s cannot go under itself", child->className().c_str());
+            return;
+        }
     }
     child->retain();
     child->parent_ = this;

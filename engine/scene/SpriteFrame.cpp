@@ -124,6 +124,7 @@ bool SpriteFrameCache::addSheet(const std::string& plistName) {
     if (!ResourcePaths::shared().readFile(plistName, xml)) return false;
     std::optional<Sheet> sheet = parseSheet(plistName, xml);
     if (!sheet) return false;
+    const bool textureWasCached = TextureCache::shared().contains(sheet->textureName);
     Texture* texture = TextureCache::shared().texture(sheet->textureName);
     if (!texture) {
         log("sprite sheet %s: texture %s missing", plistName.c_str(), sheet->textureName.c_str());
@@ -133,6 +134,8 @@ bool SpriteFrameCache::addSheet(const std::string& plistName) {
         if (!fitsTexture(f.rect, *texture)) {
             log("sprite sheet %s: frame \"%s\" lies outside %s", plistName.c_str(), f.name.c_str(),
                 sheet->textureName.c_str());
+            // Loaded for this sheet alone: a whole sheet's pixels would stay in memory unused.
+            if (!textureWasCached) TextureCache::shared().remove(sheet->textureName);
             return false;
         }
     }

@@ -213,6 +213,22 @@ TEST_F(NodeTest, ChildByTagFindsTheFirstAdded) {
     EXPECT_EQ(parent->childByTag(7), second);
 }
 
+TEST_F(NodeTest, AddChildRefusesANodeWithAParentOrAnAncestor) {
+    Node* root = Node::create();
+    Node* child = addNode(root);
+    Node* grandchild = addNode(child);
+    Node* other = Node::create();
+
+    other->addChild(child);
+    EXPECT_EQ(child->parent(), root);
+    EXPECT_TRUE(other->children().empty());
+    for (Node* ancestor : {root, grandchild}) {
+        grandchild->addChild(ancestor);
+        EXPECT_TRUE(grandchild->children().empty());
+    }
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
 struct Removal {
     const char* what;
     std::function<void(Node* parent, Node* child)> remove;
