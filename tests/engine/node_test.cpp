@@ -240,6 +240,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndCallbacksAndFreesTheNode) {
         {"removeChild", [](Node* parent, Node* child) { parent->removeChild(child); }},
         {"removeChildByTag", [](Node* parent, Node*) { parent->removeChildByTag(kTag); }},
         {"removeFromParent", [](Node*, Node* child) { child->removeFromParent(); }},
+        {"removeAllChildren", [](Node* parent, Node*) { parent->removeAllChildren(); }},
     };
     Scene* scene = startScene();
     for (const Removal& r : removals) {
@@ -271,6 +272,37 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndCallbacksAndFreesTheNode) {
         node->removeFromParent();
         node = nullptr;
         runFrames(1);
+        EXPECT_EQ(Object::liveCount(), before);
+    }
+}
+
+TEST_F(NodeTest, NodeRemovingItselfFromItsOwnCallbackIsFreed) {
+    const struct {
+        const char* what;
+        std::function<void(Node* node, std::function<void()> removeSelf)> arm;
+    } ways[] = {
+        {"from an action",
+         [](Node* node, std::function<void()> removeSelf) {
+             node->runAction(Sequence::create(
+                 {Delay::create(kFrameSeconds), CallBack::create(removeSelf), FadeOut::create(1)}));
+         }},
+        {"from a scheduled callback",
+         [](Node* node, std::function<void()> removeSelf) {
+             node->schedule("leave", kFrameSeconds, [removeSelf](float) { removeSelf(); });
+             node->schedule("after", 0, [](float) {});
+         }},
+    };
+    Scene* scene = startScene();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        runFrames(1);
+        const long before = Object::liveCount();
+        Node* node = addNode(scene);
+        addNode(node);
+        runFrames(1); // the release pool lets go: the scene holds the only reference
+        way.arm(node, [node] { node->removeFromParent(); });
+        runFrames(3);
+        EXPECT_TRUE(scene->children().empty());
         EXPECT_EQ(Object::liveCount(), before);
     }
 }

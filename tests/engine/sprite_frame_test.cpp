@@ -138,36 +138,43 @@ class SpriteFrameTest : public testing::RuntimeTest {
     std::vector<std::string> savedPaths_;
 };
 
-TEST_F(SpriteFrameTest, RealSheetGivesEveryFrameItsPixelRectAndHalfThatInPoints) {
-    ASSERT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
-    EXPECT_TRUE(SpriteFrameCache::shared().hasSheet(kRealSheet));
-    EXPECT_TRUE(lines_.empty()) << lines_.front();
+TEST_F(SpriteFrameTest, RealSheetsGiveEveryFrameItsPixelRectAndHalfThatInPoints) {
+    SpriteFrameCache& cache = SpriteFrameCache::shared();
+    for (const char* sheetName : {"main", "title", "help", "ending"}) {
+        const std::string plist = std::string(sheetName) + "_gameimage.plist";
+        const std::string textureName = std::string(sheetName) + "_gameimage.png";
+        SCOPED_TRACE(plist);
+        const std::size_t framesBefore = cache.frameCount();
+        ASSERT_TRUE(cache.addSheet(plist));
+        EXPECT_TRUE(cache.hasSheet(plist));
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
 
-    const std::string text = readText(std::string(TEST_ASSETS) + "/images/" + kRealSheet);
-    std::size_t framesInFile = 0;
-    const std::regex frameName("<key>([a-z_0-9]+\\.png)</key>\\s*<dict>");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), frameName); it != std::sregex_iterator();
-         ++it) {
-        const std::string name = (*it)[1];
-        SCOPED_TRACE(name);
-        ++framesInFile;
-        SpriteFrame* frame = SpriteFrameCache::shared().frame(name);
-        ASSERT_NE(frame, nullptr);
-        const Rect rect = rectInFile(text, name);
-        ASSERT_GT(rect.size.width, 0);
-        expectRect(frame->pixelRect(), rect);
-        EXPECT_EQ(frame->pointSize(),
-                  Size(rect.size.width / kContentScale, rect.size.height / kContentScale));
-        ASSERT_NE(frame->texture(), nullptr);
-        EXPECT_EQ(frame->texture()->name(), "main_gameimage.png");
+        const std::string text = readText(std::string(TEST_ASSETS) + "/images/" + plist);
+        std::size_t framesInFile = 0;
+        const std::regex frameName("<key>([a-z_0-9]+\\.png)</key>\\s*<dict>");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), frameName);
+             it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1];
+            SCOPED_TRACE(name);
+            ++framesInFile;
+            SpriteFrame* frame = cache.frame(name);
+            ASSERT_NE(frame, nullptr);
+            const Rect rect = rectInFile(text, name);
+            ASSERT_GT(rect.size.width, 0);
+            expectRect(frame->pixelRect(), rect);
+            EXPECT_EQ(frame->pointSize(),
+                      Size(rect.size.width / kContentScale, rect.size.height / kContentScale));
+            ASSERT_NE(frame->texture(), nullptr);
+            EXPECT_EQ(frame->texture()->name(), textureName);
+        }
+        EXPECT_GT(framesInFile, 0u);
+        EXPECT_EQ(cache.frameCount(), framesBefore + framesInFile);
+
+        // Adding it again changes nothing.
+        EXPECT_TRUE(cache.addSheet(plist));
+        EXPECT_EQ(cache.frameCount(), framesBefore + framesInFile);
     }
-    EXPECT_GT(framesInFile, 0u);
-    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), framesInFile);
-
-    // Adding it again changes nothing.
-    EXPECT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
-    EXPECT_EQ(SpriteFrameCache::shared().frameCount(), framesInFile);
-    EXPECT_EQ(TextureCache::shared().count(), 1u);
+    EXPECT_EQ(TextureCache::shared().count(), 4u);
 }
 
 TEST_F(SpriteFrameTest, RemoveSheetRemovesOnlyThatSheetsFrames) {
