@@ -48,8 +48,8 @@ std::string sheetXml(const std::string& textureName, const std::vector<FrameEntr
     return xml;
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -76,6 +76,7 @@ class SpriteFrameTest : public testing::RuntimeTest {
   protected:
     void SetUp() override {
         RuntimeTest::SetUp();
+        savedScale_ = runner().view()->contentScale();
         runner().view()->setContentScale(kContentScale);
         savedRoot_ = ResourcePaths::shared().root();
         savedPaths_ = ResourcePaths::shared().searchPaths();
@@ -95,6 +96,8 @@ class SpriteFrameTest : public testing::RuntimeTest {
         ResourcePaths::shared().setRoot(savedRoot_);
         ResourcePaths::shared().setSearchPaths(savedPaths_);
         fs::remove_all(folder_);
+        // Tests that follow may measure with the view as it was.
+        runner().view()->setContentScale(savedScale_);
         RuntimeTest::TearDown();
     }
     static void clearCaches() {
@@ -134,6 +137,7 @@ class SpriteFrameTest : public testing::RuntimeTest {
     std::vector<std::string> lines_;
 
   private:
+    float savedScale_ = 1;
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;
 };
@@ -149,7 +153,7 @@ TEST_F(SpriteFrameTest, RealSheetsGiveEveryFrameItsPixelRectAndHalfThatInPoints)
         EXPECT_TRUE(cache.hasSheet(plist));
         EXPECT_TRUE(lines_.empty()) << lines_.front();
 
-        const std::string text = readText(std::string(TEST_ASSETS) + "/images/" + plist);
+        const std::string text = readBytes(std::string(TEST_ASSETS) + "/images/" + plist);
         std::size_t framesInFile = 0;
         const std::regex frameName("<key>([a-z_0-9]+\\.png)</key>\\s*<dict>");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), frameName);
@@ -239,7 +243,9 @@ TEST_F(SpriteFrameTest, TextureCacheKeepsTexturesByNameUntilRemoved) {
 TEST_F(SpriteFrameTest, MissingOrMalformedTextureIsLoggedByNameAndGivesNull) {
     useWrittenFiles();
     writeFile("garbage.png", "this is not a picture");
-    for (const char* name : {"absent.png", "garbage.png"}) {
+    const std::string png = readBytes(std::string(TEST_ASSETS) + "/images/help_gameimage.png");
+    writeFile("truncated.png", png.substr(0, png.size() / 8));
+    for (const char* name : {"absent.png", "garbage.png", "truncated.png"}) {
         SCOPED_TRACE(name);
         lines_.clear();
         EXPECT_EQ(TextureCache::shared().texture(name), nullptr);
@@ -294,6 +300,9 @@ TEST_F(SpriteFrameTest, BadSheetIsLoggedByNameAndLeavesTheCacheUsable) {
     writeFile("good.plist", sheetXml(kTexture, {inside}));
     EXPECT_TRUE(cache.addSheet("good.plist"));
     EXPECT_NE(cache.frame(inside.name), nullptr);
+    // A texture that a loaded sheet uses stays when another sheet on it is turned down.
+    EXPECT_FALSE(cache.addSheet("outside.plist"));
+    EXPECT_TRUE(TextureCache::shared().contains(kTexture));
 }
 
 TEST_F(SpriteFrameTest, SpriteFromAFrameDrawsItsRectAtPointSize) {
