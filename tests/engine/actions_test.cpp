@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ struct Interpolation {
     float halfway;
     float end;
 };
+
+// GoogleTest prints parameters it cannot name byte by byte, padding included; the name says it all.
+void PrintTo(const Interpolation& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InterpolationTest : public RuntimeTest, public ::testing::WithParamInterface<Interpolation> {};
 
