@@ -10,6 +10,9 @@ from .style import (BLUE, FONT, GREEN, ORANGE, PURPLE, WHITE, arrow_left, arrow_
                     round_icon)
 
 TILE_W, TILE_H = 320, 720
+# The play layer lays its tiles 0.99 of a tile apart, so the art repeats every 0.99 tile: where
+# one tile covers the last hundredth of the next, both show the same picture.
+TILE_PERIOD = 0.99 * TILE_W
 # Heights above the tile's bottom. The tile is centred on the screen and the ground's top lies
 # 0.32 of the screen height up, so it meets the tile 360 - 0.18 H above the tile's bottom: 274
 # points on a 3:2 screen, 258 on 16:9, 232 on 20:9. The road spans that band; 720 points cover
@@ -26,6 +29,7 @@ DECORATION_W, DECORATION_H = 250, 200
 def background_tile():
     """main_back_1: sky, clouds, far hills, a meadow, the road and the near grass; tiles left-right."""
     w, h = TILE_W, TILE_H
+    period = TILE_PERIOD
     c = Canvas(w, h, supersample=2)
     y = lambda above_bottom: h - above_bottom  # noqa: E731
     c.rrect((0, 0, w, h), 0, Gradient([(0, "#2a8fe0"), (0.3, "#5db8f5"), (0.42, "#a6ddff"),
@@ -33,22 +37,22 @@ def background_tile():
     rnd = random.Random(11)
     for cx, cy, s in ((60, 70, 30), (230, 150, 24), (150, 32, 16), (290, 250, 20), (100, 215, 14),
                       (200, 300, 12), (40, 330, 10)):
-        for x in wrapped(w, cx, s * 1.6):
+        for x in wrapped(w, cx, s * 1.6, period):
             cloud(c, x, cy, s)
     ridge(c, w, y(MEADOW_TOP + 40), [(16, 1, 0.3), (8, 3, 1.1), (3, 5, 2.0)],
-          Gradient([(0, "#b4dccf"), (1, "#9bcfbd")]), y(MEADOW_TOP - 10))
+          Gradient([(0, "#b4dccf"), (1, "#9bcfbd")]), y(MEADOW_TOP - 10), period=period)
     ridge(c, w, y(MEADOW_TOP + 16), [(10, 2, 2.2), (5, 3, 0.4), (2, 7, 1.0)],
-          Gradient([(0, "#8fd48c"), (1, "#70c06c")]), y(MEADOW_TOP - 10))
+          Gradient([(0, "#8fd48c"), (1, "#70c06c")]), y(MEADOW_TOP - 10), period=period)
     ridge(c, w, y(MEADOW_TOP), [(2.5, 2, 0.7), (1.2, 5, 2.4)],
           Gradient([(0, "#a3e070"), (1, "#6cc64c")], box=(0, y(MEADOW_TOP + 4), 1, y(ROAD_TOP))),
-          y(ROAD_TOP - 4), outline="#5aa844", outline_width=1.0)
+          y(ROAD_TOP - 4), outline="#5aa844", outline_width=1.0, period=period)
     for i in range(22):
-        fx = rnd.uniform(0, w)
+        fx = rnd.uniform(0, period)
         fy = rnd.uniform(y(MEADOW_TOP - 30), y(ROAD_TOP + 14))
-        for x in wrapped(w, fx, 4):
+        for x in wrapped(w, fx, 4, period):
             flower(c, x, fy, rnd.choice(["#ffffff", "#ff8fb1", "#ffd23f"]), r=1.6)
     for bx, bw in ((36, 30), (150, 20), (262, 26)):
-        for x in wrapped(w, bx, bw):
+        for x in wrapped(w, bx, bw, period):
             bush(c, x, y(ROAD_TOP) + 1, bw, "#3f9e3a")
     # The road: a sandy path seen slightly from above, its far edge a grass fringe.
     c.rrect((0, y(ROAD_TOP), w, y(ROAD_BOTTOM)), 0,
@@ -56,32 +60,32 @@ def background_tile():
     for k, (ty, alpha) in enumerate(((ROAD_TOP - 16, 70), (ROAD_BOTTOM + 20, 55))):
         c.rrect((0, y(ty) - 1.2, w, y(ty) + 1.2), 0, (190, 140, 80, alpha))
     for _ in range(90):
-        px, py = rnd.uniform(0, w), rnd.uniform(y(ROAD_TOP - 4), y(ROAD_BOTTOM + 3))
+        px, py = rnd.uniform(0, period), rnd.uniform(y(ROAD_TOP - 4), y(ROAD_BOTTOM + 3))
         r = rnd.uniform(0.8, 1.8)
-        for x in wrapped(w, px, 3):
+        for x in wrapped(w, px, 3, period):
             c.ellipse((x - r, py - r * 0.5, x + r, py + r * 0.5), (160, 110, 60, 90))
     for _ in range(8):
-        px, py = rnd.uniform(0, w), rnd.uniform(y(ROAD_TOP - 10), y(ROAD_BOTTOM + 8))
-        for x in wrapped(w, px, 5):
+        px, py = rnd.uniform(0, period), rnd.uniform(y(ROAD_TOP - 10), y(ROAD_BOTTOM + 8))
+        for x in wrapped(w, px, 5, period):
             c.ellipse((x - 3.2, py - 1.8, x + 3.2, py + 1.8), "#c9a27a", "#8d6a48", 0.8)
     c.rrect((0, y(ROAD_TOP) - 1, w, y(ROAD_TOP) + 1.5), 0, "#c99a55")
-    grass_fringe(c, w, y(ROAD_TOP), "#6cc24a", "#4f9e3a", seed=5, blade=4)
+    grass_fringe(c, w, y(ROAD_TOP), "#6cc24a", "#4f9e3a", seed=5, blade=4, period=period)
     # Kerb stones and the near grass below them.
     c.rrect((0, y(ROAD_BOTTOM), w, y(ROAD_BOTTOM - KERB)), 0, Gradient([(0, "#d9d4cc"), (1, "#a8a096")]))
-    for i in range(10):
-        x = i * w / 10
+    for i in range(11):
+        x = i * period / 10
         c.rrect((x, y(ROAD_BOTTOM), x + 1.2, y(ROAD_BOTTOM - KERB)), 0, "#8a8278")
     c.rrect((0, y(ROAD_BOTTOM), w, y(ROAD_BOTTOM) + 1.2), 0, "#fff8ec")
     c.rrect((0, y(ROAD_BOTTOM - KERB), w, h), 0,
             Gradient([(0, "#5dbb41"), (0.3, "#4aa536"), (1, "#2f7d27")]))
-    grass_fringe(c, w, y(ROAD_BOTTOM - KERB - 2), "#6cc24a", "#3f8f2f", seed=9, blade=5)
+    grass_fringe(c, w, y(ROAD_BOTTOM - KERB - 2), "#6cc24a", "#3f8f2f", seed=9, blade=5, period=period)
     for _ in range(70):
-        gx, gy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 20), h - 4)
-        for x in wrapped(w, gx, 4):
+        gx, gy = rnd.uniform(0, period), rnd.uniform(y(ROAD_BOTTOM - 20), h - 4)
+        for x in wrapped(w, gx, 4, period):
             c.polygon([(x - 2, gy), (x, gy - 5), (x + 2, gy)], (40, 110, 35, 150))
     for _ in range(18):
-        fx, fy = rnd.uniform(0, w), rnd.uniform(y(ROAD_BOTTOM - 24), h - 20)
-        for x in wrapped(w, fx, 4):
+        fx, fy = rnd.uniform(0, period), rnd.uniform(y(ROAD_BOTTOM - 24), h - 20)
+        for x in wrapped(w, fx, 4, period):
             flower(c, x, fy, rnd.choice(["#ffffff", "#ffd23f", "#ff7aa2"]), r=2.2)
     return c.image()
 

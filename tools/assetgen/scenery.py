@@ -7,21 +7,22 @@ from .canvas import Gradient, shade
 from .style import INK
 
 
-def periodic_line(width, base, waves, step=2.0):
-    """Points of a ridge line y(x) that repeats every `width` points.
-    waves: [(amplitude, repeats per width, phase)]."""
+def periodic_line(width, base, waves, step=2.0, period=None):
+    """Points of a ridge line y(x) across `width` points that repeats every `period` (the width
+    unless given). waves: [(amplitude, repeats per period, phase)]."""
+    period = period or width
     pts = []
     x = 0.0
     while x <= width + 1e-6:
-        y = base + sum(a * math.sin(2 * math.pi * n * x / width + p) for a, n, p in waves)
+        y = base + sum(a * math.sin(2 * math.pi * n * x / period + p) for a, n, p in waves)
         pts.append((x, y))
         x += step
     return pts
 
 
-def ridge(c, width, base, waves, paint, bottom, outline=None, outline_width=0):
+def ridge(c, width, base, waves, paint, bottom, outline=None, outline_width=0, period=None):
     """Fills the area under a periodic ridge line down to y = bottom."""
-    top = periodic_line(width, base, waves)
+    top = periodic_line(width, base, waves, period=period)
     pts = top + [(width, bottom), (0, bottom)]
     c.polygon(pts, paint)
     if outline is not None:
@@ -38,14 +39,11 @@ def cloud(c, x, y, s, colour="#ffffff", shadow="#d8ecfb"):
     c.rrect((x - 0.85 * s, y + 0.02 * s, x + 0.9 * s, y + 0.45 * s), 0.2 * s, colour)
 
 
-def wrapped(width, x, span):
-    """The x positions at which something span wide at x must be drawn to tile every `width`."""
-    xs = [x]
-    if x - span < 0:
-        xs.append(x + width)
-    if x + span > width:
-        xs.append(x - width)
-    return xs
+def wrapped(width, x, span, period=None):
+    """The x positions at which something span wide at x must be drawn on a picture `width`
+    wide that repeats every `period` (the width unless given)."""
+    period = period or width
+    return [x + k * period for k in (-1, 0, 1) if x + k * period + span > 0 and x + k * period - span < width]
 
 
 def tree(c, x, ground, h, leaf="#4fb548", trunk="#8a5a36"):
@@ -110,15 +108,18 @@ def tent(c, x, ground, w, h):
     c.polygon([(x, fy), (x + h * 0.2, fy + h * 0.05), (x, fy + h * 0.1)], "#3fb4ff", INK, 1.0)
 
 
-def grass_fringe(c, width, y, colour, dark, seed, blade=3.0):
-    """A row of grass scallops along y, repeating every `width` points."""
+def grass_fringe(c, width, y, colour, dark, seed, blade=3.0, period=None):
+    """A row of grass scallops along y across `width` points, repeating every `period`."""
+    period = period or width
     rnd = random.Random(seed)
-    n = int(width / blade)
+    n = int(period / blade)
     for i in range(n):
-        x = (i + 0.5) * width / n
+        x = (i + 0.5) * period / n
         hh = blade * (1.1 + rnd.random() * 0.8)
-        c.polygon([(x - blade * 0.7, y + 1), (x + rnd.uniform(-0.8, 0.8), y - hh), (x + blade * 0.7, y + 1)],
-                  dark if i % 3 == 0 else colour)
+        lean = rnd.uniform(-0.8, 0.8)
+        for at in wrapped(width, x, blade, period):
+            c.polygon([(at - blade * 0.7, y + 1), (at + lean, y - hh), (at + blade * 0.7, y + 1)],
+                      dark if i % 3 == 0 else colour)
 
 
 def sparkle_dots(c, width, height, count, colours, seed, r=(0.8, 1.8)):
