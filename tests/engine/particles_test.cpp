@@ -14,9 +14,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Writes a description with the given extra keys (already XML) and returns its full path.
+// Writes a description with the given extra keys (already XML) and returns its full path. The
+// file is named after the running test too: ctest runs the tests side by side.
 std::string writeDescription(const std::string& name, const std::string& keys) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path =
+        testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
     std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                         << keys << "</dict>\n</plist>\n";
     return path;
