@@ -204,7 +204,10 @@ class MixerBackendTest : public ::testing::Test {
         std::string error;
         mixer_ = MixerAudioBackend::open(&error);
         if (!mixer_) GTEST_SKIP() << "no SDL2_mixer device: " << error;
-        tone_ = (fs::path(::testing::TempDir()) / "mixer_backend_tone.wav").string();
+        // Named after the test: ctest runs the tests side by side.
+        tone_ = (fs::path(::testing::TempDir()) /
+                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_tone.wav"))
+                    .string();
         writeTone(tone_);
     }
     void TearDown() override {
