@@ -26,10 +26,14 @@ class WindowTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="unicycle-window-")
         self.display = free_display()
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "800x1000x24", "-nolisten", "tcp"],
+        # Without -noreset the server resets when its last client leaves (the xdpyinfo probe below), and a
+        # busy machine lets the game knock on the door while it is closed.
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "800x1000x24", "-nolisten", "tcp",
+                                      "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
-        self.env.pop("SDL_VIDEODRIVER", None)
+        # Only X11 will do: the game would otherwise quietly play headless.
+        self.env["SDL_VIDEODRIVER"] = "x11"
         self.until(lambda: self.x("xdpyinfo").returncode == 0, "the X server")
         self.trace = os.path.join(self.dir, "trace.jsonl")
         self.shots = os.path.join(self.dir, "shots")
@@ -57,7 +61,8 @@ class WindowTest(unittest.TestCase):
         deadline = time.monotonic() + WAIT_SECONDS
         while time.monotonic() < deadline:
             if self.game_died():
-                self.fail(f"the game exited while waiting for {what}")
+                output = self.game.stdout.read() if self.game.stdout else ""
+                self.fail(f"the game exited with {self.game.returncode} while waiting for {what}; it said:\n{output}")
             result = probe()
             if result:
                 return result
