@@ -4,6 +4,8 @@ The system is placed 150 points above the top of the screen, so the pieces are l
 downwards across the whole width and live long enough to fall past the bottom.
 """
 
+from .sheet import PLIST_CLOSE, PLIST_OPEN
+
 CONFETTI = {
     "duration": -1.0,
     "emissionRate": 45.0,
@@ -48,13 +50,7 @@ CONFETTI = {
 
 
 def plist_text(values):
-    lines = [
-        '<?xml version="1.0" encoding="UTF-8"?>',
-        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-        '<plist version="1.0">',
-        "<dict>",
-    ]
+    lines = list(PLIST_OPEN)
     for key, value in values.items():
         lines.append(f"    <key>{key}</key>")
         if isinstance(value, str):
@@ -63,7 +59,7 @@ def plist_text(values):
             lines.append(f"    <integer>{value}</integer>")
         else:
             lines.append(f"    <real>{value:g}</real>")
-    lines += ["</dict>", "</plist>", ""]
+    lines += PLIST_CLOSE
     return "\n".join(lines)
 
 

@@ -5,6 +5,16 @@ from PIL import Image
 PADDING = 2
 MAX_WIDTH = 2048
 
+# The lines every property list we write opens and closes with, around its top dictionary.
+PLIST_OPEN = [
+    '<?xml version="1.0" encoding="UTF-8"?>',
+    '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+    '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+    '<plist version="1.0">',
+    "<dict>",
+]
+PLIST_CLOSE = ["</dict>", "</plist>", ""]
+
 
 def pack(sprites, max_width=MAX_WIDTH, padding=PADDING):
     """Shelf packing, tallest first. sprites: {name: image}; returns ({name: (x, y)}, (W, H))."""
@@ -48,12 +58,7 @@ def write_sheet(sprites, png_path, plist_path):
 
 
 def plist_text(sprites, places, texture_name, size):
-    lines = [
-        '<?xml version="1.0" encoding="UTF-8"?>',
-        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-        '<plist version="1.0">',
-        "<dict>",
+    lines = PLIST_OPEN + [
         "    <key>frames</key>",
         "    <dict>",
     ]
@@ -84,8 +89,5 @@ def plist_text(sprites, places, texture_name, size):
         "        <key>size</key>",
         f"        <string>{{{size[0]},{size[1]}}}</string>",
         "    </dict>",
-        "</dict>",
-        "</plist>",
-        "",
-    ]
+    ] + PLIST_CLOSE
     return "\n".join(lines)
