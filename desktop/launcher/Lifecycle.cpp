@@ -1,13 +1,15 @@
 #include "launcher/Lifecycle.h"
 
+#include "launcher/TouchTracker.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
 
 namespace launcher {
 
-bool Lifecycle::toBackground() {
+bool Lifecycle::toBackground(TouchTracker& touches) {
     spoke::Application* app = spoke::Application::instance();
     if (!app || inBackground_) return false;
+    touches.cancelAll();
     inBackground_ = true;
     app->onEnteredBackground();
     spoke::SceneRunner::shared().stopDrawing();

@@ -64,7 +64,8 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         spoke::EventDispatcher::shared().dispatchKey(c.key, false);
         return;
     case Kind::Background:
-        if (!lifecycle_.toBackground()) fail(c, "background: already in the background, or no application");
+        if (!lifecycle_.toBackground(touches_))
+            fail(c, "background: already in the background, or no application");
         return;
     case Kind::Foreground:
         if (!lifecycle_.toForeground()) fail(c, "foreground: not in the background, or no application");

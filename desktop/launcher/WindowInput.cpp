@@ -137,10 +137,8 @@ void WindowInput::window(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
         if (lifecycle_.inBackground()) return;
-        // A phone cancels the fingers on the screen when the app loses it.
-        touches_.cancelAll();
         fingers_.clear();
-        lifecycle_.toBackground();
+        lifecycle_.toBackground(touches_);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:

@@ -136,6 +136,17 @@ TEST_F(HeadlessLaunchTest, BackgroundTwiceIsAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(ProbeApp::current->updates, 1);
 }
 
+TEST_F(HeadlessLaunchTest, BackgroundCancelsTheFingersOnTheScreenFirst) {
+    run({"wait 1", "down 0 220 520", "background", "up 0 220 520", "foreground", "wait 1"});
+    ProbeApp& app = *ProbeApp::current;
+    ASSERT_EQ(app.buttonTouches.size(), 2u);
+    EXPECT_EQ(app.buttonTouches[1].phase, spoke::TouchPhase::Cancelled);
+    EXPECT_EQ(app.touchesSeenAtBackground, 2u) << "cancelled before the app heard of the background";
+    EXPECT_EQ(traceWith(R"("event":"error")"),
+              (std::vector<std::string>{
+                  R"({"frame":1,"event":"error","message":"line 4: up: touch 0 is not down"})"}));
+}
+
 TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
     EXPECT_EQ(run({"wait 1"}, testing::makeFailingProbeApp), kExitLaunchFailed);
     options.script = (dir / "missing.txt").string();

@@ -66,6 +66,7 @@ bool ProbeApp::onLaunchFinished() {
         return true;
     };
     touches->touchEnded = [record](spoke::Touch* touch) { record(spoke::TouchPhase::Ended, touch); };
+    touches->touchCancelled = [record](spoke::Touch* touch) { record(spoke::TouchPhase::Cancelled, touch); };
     spoke::EventDispatcher::shared().addListener(touches, button);
 
     spoke::KeyListener* keyListener = spoke::KeyListener::create();

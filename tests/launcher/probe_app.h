@@ -20,7 +20,10 @@ class ProbeApp : public spoke::Application {
     };
 
     bool onLaunchFinished() override;
-    void onEnteredBackground() override { lifecycle.push_back("background"); }
+    void onEnteredBackground() override {
+        lifecycle.push_back("background");
+        touchesSeenAtBackground = buttonTouches.size();
+    }
     void onWillEnterForeground() override { lifecycle.push_back("foreground"); }
 
     bool launchSucceeds = true;
@@ -28,7 +31,8 @@ class ProbeApp : public spoke::Application {
     std::vector<TouchSeen> buttonTouches; // touches claimed by the button (tag 5.7)
     std::vector<std::string> keys;        // "back down", "back up", ...
     std::vector<std::string> lifecycle;
-    int updates = 0; // frames whose scheduler ran
+    std::size_t touchesSeenAtBackground = 0; // how many button touches had arrived by then
+    int updates = 0;                         // frames whose scheduler ran
     std::vector<float> deltas;
 
     // The app made by the last makeProbeApp().

@@ -67,6 +67,8 @@ void InputLayer::setTouchEnabled(bool enabled) {
     if (!enabled) {
         if (listener_) dispatcher.removeListener(listener_.get());
         listener_ = nullptr;
+        // The lifts of these fingers will not arrive: a button held now would stay held.
+        forgetEveryTouch();
         return;
     }
     if (listener_) return;
@@ -158,6 +160,18 @@ void InputLayer::onTouchesCancelled(const std::vector<spoke::Touch*>& touches) {
     if (!isInGame()) return;
     if (touchDelegate_) touchDelegate_->touchesCancelled(touches);
     forgetTouches(touches);
+}
+
+void InputLayer::forgetEveryTouch() {
+    auto& book = touchBook();
+    if (book.activeIds.empty()) return;
+    std::vector<spoke::Touch> fingers(book.activeIds.size());
+    std::vector<spoke::Touch*> lifted;
+    for (std::size_t i = 0; i < fingers.size(); ++i) {
+        fingers[i].id = book.activeIds[i];
+        lifted.push_back(&fingers[i]);
+    }
+    forgetTouches(lifted);
 }
 
 void InputLayer::forgetTouches(const std::vector<spoke::Touch*>& touches) {

@@ -28,6 +28,7 @@ class InputLayer : public spoke::Layer {
     virtual TouchDelegate* getTouchDelegate() const { return touchDelegate_; }
     virtual void setTouchDelegate(TouchDelegate* delegate) { touchDelegate_ = delegate; }
     // Starts or stops receiving touches; a repeated call with the same value does nothing.
+    // Stopping lets go of every finger recorded, as if all were lifted at once.
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
 
@@ -51,6 +52,7 @@ class InputLayer : public spoke::Layer {
     static std::size_t activeTouchCount();
 
   private:
+    void forgetEveryTouch();
     void forgetTouches(const std::vector<spoke::Touch*>& touches);
 
     bool started_ = false;
