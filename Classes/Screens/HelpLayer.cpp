@@ -77,10 +77,16 @@ bool HelpLayer::initWithPages(const std::vector<std::string>& pageFrames) {
     const Vec2 centre = VisibleRect::center();
     const Vec2 rate = GameViewHelper::getBGScaleRate();
 
-    // The backdrop is one big button: touching anywhere on it closes the book.
+    // The backdrop is one big button over the whole window: touching anywhere on it closes the
+    // book, and nothing of the screen beneath is left to touch. It is drawn upright; on a window
+    // on its side the rates are those of a landscape background, so it is scaled to cover.
     MenuItemSpriteFrame* backdrop =
         MenuItemSpriteFrame::create(kBackdropFrame, kBackdropFrame, this, &HelpLayer::closeHelp);
-    backdrop->setScale(rate.x, rate.y);
+    if (GameViewHelper::isOrientationPortrait()) {
+        backdrop->setScale(rate.x, rate.y);
+    } else {
+        backdrop->setScale(GameViewHelper::coverScale(backdrop->contentSize()));
+    }
     Menu* closeMenu = Menu::create({backdrop});
     // The closing fade runs on the menu; passing its opacity on lets the backdrop fade with it.
     closeMenu->setCascadeOpacity(true);

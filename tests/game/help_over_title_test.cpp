@@ -1,0 +1,101 @@
+#include "Screens/HelpLayer.h"
+#include "Screens/TitleLayer.h"
+
+#include "screens_fixture.h"
+
+#include "Game/GameScene.h"
+#include "Utils/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using spoke::Node;
+using spoke::Vec2;
+
+constexpr int kMainMenuTag = 7;
+constexpr int kMoreMenuTag = 8;
+constexpr int kIconMenuTag = 11;
+constexpr int kStartTag = 14;
+constexpr int kMoreAppsTag = 17;
+constexpr int kMakerPageTag = 18;
+constexpr int kSoundToggleTag = 19;
+constexpr int kHelpTag = 22;
+constexpr int kHelpBookTag = 28;
+constexpr int kCloseMenuTag = 1;
+// Frames for the book's 0.2 s closing fade, and a few to spare.
+constexpr int kCloseFrames = 20;
+
+TitleLayer* showTitle() {
+    auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
+    spoke::SceneRunner::shared().runFirstScene(title);
+    return title;
+}
+Node* item(Node* title, int menuTag, int itemTag) {
+    Node* menu = title->childByTag(menuTag);
+    return menu ? menu->childByTag(itemTag) : nullptr;
+}
+void tapAt(Vec2 point) {
+    spoke::Touch touch;
+    touch.location = touch.previousLocation = touch.startLocation = point;
+    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
+    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
+}
+
+// A point of the window a player may touch while the book is open.
+struct Spot {
+    const char* name;
+    Vec2 (*where)(Node* title);
+};
+std::ostream& operator<<(std::ostream& out, const Spot& spot) {
+    return out << spot.name;
+}
+
+Vec2 centreOf(Node* node) {
+    const spoke::Size size = node->contentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+const Spot kSpots[] = {
+    {"Start", [](Node* t) { return centreOf(item(t, kMainMenuTag, kStartTag)); }},
+    {"MakersPage", [](Node* t) { return centreOf(item(t, kMainMenuTag, kMakerPageTag)); }},
+    {"MoreApps", [](Node* t) { return centreOf(item(t, kMoreMenuTag, kMoreAppsTag)); }},
+    {"SoundToggle", [](Node* t) { return centreOf(item(t, kIconMenuTag, kSoundToggleTag)); }},
+    {"BottomLeftCorner", [](Node*) { return Vec2(1, 1); }},
+    {"TopRightCorner", [](Node*) { return Vec2(479, 319); }},
+};
+
+// The game is laid out upright; on a window on its side the help book still covers the title.
+class LandscapeHelpTest : public screens::LandscapeTest, public ::testing::WithParamInterface<Spot> {};
+
+TEST_P(LandscapeHelpTest, TheBackdropCoversTheWindowAndATouchAnywhereOnlyClosesTheBook) {
+    TitleLayer* title = showTitle();
+    runFrames(1);
+    tapAt(centreOf(item(title, kIconMenuTag, kHelpTag)));
+    Node* book = title->childByTag(kHelpBookTag);
+    ASSERT_NE(book, nullptr);
+    const Node* backdrop = book->childByTag(kCloseMenuTag)->children().front();
+    const spoke::Rect box = worldBox(backdrop);
+    const spoke::Size window = spoke::SceneRunner::shared().windowSize();
+    EXPECT_LE(box.minX(), 0);
+    EXPECT_LE(box.minY(), 0);
+    EXPECT_GE(box.maxX(), window.width);
+    EXPECT_GE(box.maxY(), window.height);
+
+    const bool soundWasOn = SoundManager::getInstance()->isSoundEnable();
+    forget();
+    tapAt(GetParam().where(title));
+    runFrames(kCloseFrames);
+    EXPECT_EQ(running(), title);
+    EXPECT_FALSE(title->childByTag(kHelpBookTag)) << "the touch closed the book";
+    EXPECT_EQ(host_.calls(), std::vector<std::string>{"onSceneEnter(1)"}) << "and did nothing else";
+    EXPECT_EQ(SoundManager::getInstance()->isSoundEnable(), soundWasOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, LandscapeHelpTest, ::testing::ValuesIn(kSpots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
