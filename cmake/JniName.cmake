@@ -1,0 +1,78 @@
+# jni_mangle(OUT TEXT): TEXT (a class path such as com/brimly/unicycle/HostActivity, UTF-8)
+# escaped as a JNI native method's export name spells it: "/" becomes "_", "_" becomes "_1",
+# ";" "_2", "[" "_3", and every other character that is not an ASCII letter or digit "_0xxxx"
+# with its UTF-16 code unit in four lower-case hex digits (two units beyond U+FFFF).
+function(jni_mangle out text)
+  string(HEX "${text}" hex)
+  string(LENGTH "${hex}" length)
+  set(mangled "")
+  set(at 0)
+  while(at LESS length)
+    _jni_next_byte(byte)
+    if(byte LESS 128)
+      _jni_ascii(piece ${byte})
+      string(APPEND mangled "${piece}")
+      continue()
+    endif()
+    # A UTF-8 lead byte says how many continuation bytes follow and keeps the top bits.
+    if(byte GREATER_EQUAL 240)
+      math(EXPR code "${byte} & 7")
+      set(more 3)
+    elseif(byte GREATER_EQUAL 224)
+      math(EXPR code "${byte} & 15")
+      set(more 2)
+    else()
+      math(EXPR code "${byte} & 31")
+      set(more 1)
+    endif()
+    foreach(unused RANGE 1 ${more})
+      _jni_next_byte(next)
+      math(EXPR code "(${code} << 6) | (${next} & 63)")
+    endforeach()
+    if(code GREATER_EQUAL 65536)
+      math(EXPR high "0xD800 + ((${code} - 65536) >> 10)")
+      math(EXPR low "0xDC00 + ((${code} - 65536) & 1023)")
+      _jni_unit(piece ${high})
+      string(APPEND mangled "${piece}")
+      _jni_unit(piece ${low})
+      string(APPEND mangled "${piece}")
+    else()
+      _jni_unit(piece ${code})
+      string(APPEND mangled "${piece}")
+    endif()
+  endwhile()
+  set(${out} "${mangled}" PARENT_SCOPE)
+endfunction()
+
+# The byte at `at` in the caller's `hex`, as a number; moves `at` past it.
+macro(_jni_next_byte var)
+  string(SUBSTRING "${hex}" ${at} 2 _jni_pair)
+  math(EXPR ${var} "0x${_jni_pair}")
+  math(EXPR at "${at} + 2")
+endmacro()
+
+function(_jni_ascii out byte)
+  if(byte EQUAL 47) # /
+    set(piece "_")
+  elseif(byte EQUAL 95) # _
+    set(piece "_1")
+  elseif(byte EQUAL 59) # ;
+    set(piece "_2")
+  elseif(byte EQUAL 91) # [
+    set(piece "_3")
+  elseif((byte GREATER_EQUAL 48 AND byte LESS_EQUAL 57) OR (byte GREATER_EQUAL 65 AND byte LESS_EQUAL 90)
+         OR (byte GREATER_EQUAL 97 AND byte LESS_EQUAL 122))
+    string(ASCII ${byte} piece)
+  else()
+    _jni_unit(piece ${byte})
+  endif()
+  set(${out} "${piece}" PARENT_SCOPE)
+endfunction()
+
+# "_0" and the UTF-16 code unit in four lower-case hex digits.
+function(_jni_unit out unit)
+  math(EXPR digits "${unit} + 65536" OUTPUT_FORMAT HEXADECIMAL) # 0x1xxxx keeps the leading zeros
+  string(SUBSTRING "${digits}" 3 4 digits)
+  string(TOLOWER "${digits}" digits)
+  set(${out} "_0${digits}" PARENT_SCOPE)
+endfunction()
