@@ -14,6 +14,7 @@
 #include "Utils/SoundManager.h"
 #include "action/Action.h"
 #include "base/Platform.h"
+#include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
@@ -115,6 +116,12 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(GameLayer::create(), kGameLayerTag, kGameLayerTag);
 
     runAction(spoke::Sequence::create({spoke::CallBack::create([this] { gameTapStart(); })}));
+
+    if (spoke::targetPlatform() == spoke::Platform::Android) {
+        spoke::KeyListener* keys = spoke::KeyListener::create();
+        keys->keyReleased = [this](spoke::Key key) { onKeyReleased(key); };
+        spoke::EventDispatcher::shared().addListener(keys, this);
+    }
     return true;
 }
 
@@ -263,6 +270,15 @@ void GameScene::moreAppsTouched() {
     SoundManager::getInstance()->playSound(kEnterSound);
     launchWebView("brimly_appinfo");
     reportFlurryWithEvent("P_BRIMLY_APPS");
+}
+
+void GameScene::onKeyReleased(spoke::Key key) {
+    if (key != spoke::Key::Back) return;
+    if (auto* pause = dynamic_cast<PauseLayer*>(childByTag(kPauseLayerTag))) {
+        pause->restartTouched(nullptr);
+        return;
+    }
+    if (isGameStart_ && !isGameOver_) pauseTouched(nullptr);
 }
 
 void GameScene::nodeRemoveFromParent(spoke::Node* node) {

@@ -4,6 +4,7 @@
 #include "scene/Scene.h"
 
 namespace spoke {
+enum class Key;
 class Label;
 class Menu;
 class MenuItem;
@@ -81,6 +82,11 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     void titleTouched() override;
     // Opens the more-apps page; the pause menu stays.
     void moreAppsTouched() override;
+
+    // The back key, on release: during a ride it opens the pause menu as the pause button does,
+    // with the pause menu open it goes back to the game; before the first tap and after the
+    // fall it does nothing.
+    void onKeyReleased(spoke::Key key);
 
     virtual GameMode getGameMode() const { return gameMode_; }
     virtual float getScore() const { return score_; }

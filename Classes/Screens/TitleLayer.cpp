@@ -246,7 +246,13 @@ void TitleLayer::onLeaveStage() {
 void TitleLayer::onKeyPressed(Key) {}
 
 void TitleLayer::onKeyReleased(Key key) {
-    if (key == Key::Back) showExitAd();
+    if (key != Key::Back) return;
+    // With the help book open the back key closes the book, as a touch on its backdrop does.
+    if (auto* book = dynamic_cast<HelpLayer*>(childByTag(kTagHelpBook))) {
+        book->closeHelp(nullptr);
+        return;
+    }
+    showExitAd();
 }
 
 Label* TitleLayer::getBestLabel() {

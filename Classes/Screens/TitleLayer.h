@@ -21,6 +21,7 @@ class TitleLayer : public spoke::Scene {
     void onEntryTransitionFinished() override;
     void onLeaveStage() override;
 
+    // Keys act on release: the back key closes an open help book, else asks for the exit advert.
     virtual void onKeyPressed(spoke::Key key);
     virtual void onKeyReleased(spoke::Key key);
 
