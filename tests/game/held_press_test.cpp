@@ -4,15 +4,7 @@
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 
-#include <ostream>
 #include <string>
-
-namespace spoke {
-// Colours print as (r, g, b) in the failures.
-void PrintTo(const Rgb& colour, std::ostream* out) {
-    *out << "(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ")";
-}
-} // namespace spoke
 
 namespace {
 

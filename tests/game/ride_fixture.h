@@ -20,9 +20,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+namespace spoke {
+// Colours print as (r, g, b) in the failures.
+inline void PrintTo(const Rgb& colour, std::ostream* out) {
+    *out << "(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ")";
+}
+} // namespace spoke
 
 namespace ride {
 
