@@ -261,6 +261,16 @@ TEST_F(LaunchedTest, ARunStaysPausedBehindItsPauseMenu) {
     EXPECT_FALSE(pauseMenuShown());
 }
 
+TEST_F(LaunchedTest, InARunTheBackgroundPausesTheMusicAndEveryEffect) {
+    startRun();
+    runFrames(3);
+    audio_.clear();
+    app_.onEnteredBackground();
+    EXPECT_EQ(countOf("pauseAllEffects"), 1);
+    EXPECT_GE(countOf("pauseMusic"), 1);
+    EXPECT_EQ(countOf("stopMusic") + countOf("stopAllEffects"), 0) << "paused, not stopped";
+}
+
 TEST(GameInitTest, LogsItsNameUnderMainAndMakesTheOneApplication) {
     std::vector<std::string> lines;
     spoke::setLogSink([&lines](const std::string& tag, spoke::LogPriority priority, const std::string& text) {
