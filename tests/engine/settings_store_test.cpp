@@ -1,11 +1,11 @@
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "engine/case_name.h"
 #include "storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -250,14 +250,7 @@ TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWri
 
 INSTANTIATE_TEST_SUITE_P(Regressions, DamagedStoreTest, ::testing::ValuesIn(kDamagedStores),
                          [](const ::testing::TestParamInfo<DamagedStore>& info) {
-                             // index_key_differs.sqlite reads IndexKeyDiffers.
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.file; *c && *c != '.'; ++c) {
-                                 if (*c != '_') name += upper ? static_cast<char>(std::toupper(*c)) : *c;
-                                 upper = *c == '_';
-                             }
-                             return name;
+                             return caseNameOf(info.param.file);
                          });
 
 TEST_F(SettingsStoreTest, AFolderAtTheStorePathIsSetAside) {
