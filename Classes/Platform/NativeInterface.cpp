@@ -4,7 +4,22 @@
 #include "base/Log.h"
 #include "jni/JniUtil.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace {
+
+// A host without a method keeps the call a no-op; the log says so once per method, not on
+// every call.
+void noteMissing(const char* method, const char* signature) {
+    static std::mutex guard;
+    static std::set<std::string> noted;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!noted.insert(method).second) return;
+    spoke::logTagged(spoke::LogPriority::Warn, kBridgeLogTag, "the host has no %s %s; calls to it do nothing",
+                     method, signature);
+}
 
 // One call of a static void method of the host activity. The class reference of the lookup is
 // released when the call goes out of scope; a host without the method leaves it empty.
@@ -12,6 +27,8 @@ class HostCall {
   public:
     HostCall(const char* method, const char* signature) : name_(method) {
         found_ = spoke::jni::findStaticMethod(method_, UNICYCLE_HOST_CLASS, method, signature);
+        // Without a Java VM (no host at all) every call is a no-op by design.
+        if (!found_ && spoke::jni::javaVM()) noteMissing(method, signature);
     }
     ~HostCall() {
         if (found_) method_.env->DeleteLocalRef(method_.classRef);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using namespace spoke;
 
@@ -286,7 +287,9 @@ void ClearLayer::callReviewPopup(float) {
 }
 
 void ClearLayer::showInterstitialAd() {
-    const int count = PrivateUserDefault::getPlayCount() + 1;
+    // A count read back from the store at its highest stays there rather than wrapping.
+    const int played = PrivateUserDefault::getPlayCount();
+    const int count = played < std::numeric_limits<int>::max() ? played + 1 : played;
     PrivateUserDefault::setPlayCount(count);
     reportFlurryWithGameCount(count);
     showInterstitialAdWithCount(count);

@@ -1,6 +1,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 
 #include "action/Action.h"
+#include "base/Log.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 
@@ -11,10 +12,12 @@ namespace {
 // How long the item takes to grow when pressed and to shrink back when let go.
 constexpr double kFeedbackSeconds = 0.1;
 
-// The sprite of a frame in the cache; no image for an empty name or one the cache lacks.
+// The sprite of a frame in the cache; no image for an empty name or one the cache lacks (logged,
+// as a sprite logs it).
 Sprite* imageOf(const std::string& frameName) {
     if (frameName.empty()) return nullptr;
     SpriteFrame* frame = SpriteFrameCache::shared().frame(frameName);
+    if (!frame) log("sprite frame not found: %s", frameName.c_str());
     return frame ? Sprite::createWithFrame(frame) : nullptr;
 }
 

@@ -64,9 +64,13 @@ bool coverageBox(const SDL_Surface* surface, SDL_Rect& box) {
 
 FontAtlas* FontAtlas::open(const std::string& path, const std::string& name, int pixelSize) {
     if (!ttfReady()) return nullptr;
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
+    if (path.empty()) {
         log("font not found: %s", name.c_str());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        log("font unreadable: %s (%s)", name.c_str(), TTF_GetError());
         return nullptr;
     }
     return pooled(new FontAtlas(font, name, pixelSize));

@@ -9,7 +9,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace spoke {
@@ -44,33 +46,42 @@ constexpr float kDegrees = kPi / 180;
 // An end size of this value keeps the start size.
 constexpr float kSameSize = -1;
 
+// Bounds of what a description may say, beyond which a value is a mistake: a rate or a size
+// that large would stall the game or fill the screen, a colour channel runs from 0 to 1.
+constexpr double kLongestSeconds = 24 * 60 * 60;
+constexpr double kHighestRate = 1e6;  // particles a second
+constexpr double kFarthest = 1e5;     // points, and points/s for speeds and gravity
+constexpr double kLargestSize = 1e4;  // points
+constexpr double kWidestTurn = 36000; // degrees
+
 struct NumberKey {
     const char* key;
     float Description::*field;
+    double lowest, highest;
 };
 
 constexpr NumberKey kNumberKeys[] = {
-    {"duration", &Description::duration},
-    {"emissionRate", &Description::emissionRate},
-    {"maxParticles", &Description::maxParticles},
-    {"lifespan", &Description::lifespan},
-    {"lifespanVariance", &Description::lifespanVariance},
-    {"angle", &Description::angle},
-    {"angleVariance", &Description::angleVariance},
-    {"speed", &Description::speed},
-    {"speedVariance", &Description::speedVariance},
-    {"gravityX", &Description::gravityX},
-    {"gravityY", &Description::gravityY},
-    {"sourcePositionVarianceX", &Description::sourcePositionVarianceX},
-    {"sourcePositionVarianceY", &Description::sourcePositionVarianceY},
-    {"startSize", &Description::startSize},
-    {"startSizeVariance", &Description::startSizeVariance},
-    {"endSize", &Description::endSize},
-    {"endSizeVariance", &Description::endSizeVariance},
-    {"rotationStart", &Description::rotationStart},
-    {"rotationStartVariance", &Description::rotationStartVariance},
-    {"rotationEnd", &Description::rotationEnd},
-    {"rotationEndVariance", &Description::rotationEndVariance},
+    {"duration", &Description::duration, -1, kLongestSeconds},
+    {"emissionRate", &Description::emissionRate, 0, kHighestRate},
+    {"maxParticles", &Description::maxParticles, 0, kMaxParticles},
+    {"lifespan", &Description::lifespan, 0, kLongestSeconds},
+    {"lifespanVariance", &Description::lifespanVariance, 0, kLongestSeconds},
+    {"angle", &Description::angle, -kWidestTurn, kWidestTurn},
+    {"angleVariance", &Description::angleVariance, 0, kWidestTurn},
+    {"speed", &Description::speed, -kFarthest, kFarthest},
+    {"speedVariance", &Description::speedVariance, 0, kFarthest},
+    {"gravityX", &Description::gravityX, -kFarthest, kFarthest},
+    {"gravityY", &Description::gravityY, -kFarthest, kFarthest},
+    {"sourcePositionVarianceX", &Description::sourcePositionVarianceX, 0, kFarthest},
+    {"sourcePositionVarianceY", &Description::sourcePositionVarianceY, 0, kFarthest},
+    {"startSize", &Description::startSize, 0, kLargestSize},
+    {"startSizeVariance", &Description::startSizeVariance, 0, kLargestSize},
+    {"endSize", &Description::endSize, kSameSize, kLargestSize},
+    {"endSizeVariance", &Description::endSizeVariance, 0, kLargestSize},
+    {"rotationStart", &Description::rotationStart, -kWidestTurn, kWidestTurn},
+    {"rotationStartVariance", &Description::rotationStartVariance, 0, kWidestTurn},
+    {"rotationEnd", &Description::rotationEnd, -kWidestTurn, kWidestTurn},
+    {"rotationEndVariance", &Description::rotationEndVariance, 0, kWidestTurn},
 };
 
 struct ColourKey {
@@ -87,22 +98,59 @@ constexpr ColourKey kColourKeys[] = {
 
 constexpr const char* kChannels[] = {"Red", "Green", "Blue", "Alpha"};
 
-bool setNumber(Description& d, const std::string& key, float value) {
+// Where a number key goes in a description, and the values it may take.
+struct NumberSlot {
+    float* field = nullptr;
+    double lowest = 0, highest = 0;
+};
+
+NumberSlot slotOf(Description& d, const std::string& key) {
     for (const NumberKey& k : kNumberKeys) {
-        if (key == k.key) {
-            d.*k.field = value;
-            return true;
-        }
+        if (key == k.key) return {&(d.*k.field), k.lowest, k.highest};
     }
     for (const ColourKey& k : kColourKeys) {
         for (int c = 0; c < 4; ++c) {
-            if (key == std::string(k.prefix) + kChannels[c]) {
-                (d.*k.channels)[c] = value;
-                return true;
-            }
+            if (key == std::string(k.prefix) + kChannels[c]) return {&(d.*k.channels)[c], 0, 1};
         }
     }
-    return false;
+    return {};
+}
+
+// The number a value element holds; false when its text is not a number, or is NaN.
+bool numberOf(const pugi::xml_node& value, double* number) {
+    const std::string kind = value.name();
+    if (kind == "true" || kind == "false") {
+        *number = kind == "true" ? 1 : 0;
+        return true;
+    }
+    const char* text = value.text().as_string();
+    char* end = nullptr;
+    *number = std::strtod(text, &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    return end != text && *end == '\0' && !std::isnan(*number);
+}
+
+// Takes one number key; a value that is not a number or is out of its range keeps the default.
+void setNumber(Description& d, const std::string& key, const pugi::xml_node& value,
+               const std::string& plistName) {
+    const NumberSlot slot = slotOf(d, key);
+    if (!slot.field) {
+        log("particle key ignored: %s", key.c_str());
+        return;
+    }
+    double number = 0;
+    if (!numberOf(value, &number)) {
+        log("particle %s in %s is not a number: \"%s\"; keeps %g", key.c_str(), plistName.c_str(),
+            value.text().as_string(), *slot.field);
+        return;
+    }
+    if (!(number >= slot.lowest && number <= slot.highest)) {
+        log("particle %s out of range in %s: %g (%g to %g); keeps %g", key.c_str(), plistName.c_str(), number,
+            slot.lowest, slot.highest, *slot.field);
+        return;
+    }
+    *slot.field = static_cast<float>(number);
 }
 
 void attachTexture(Description& d, const std::string& frameName, const std::string& fileName,
@@ -142,11 +190,8 @@ std::shared_ptr<Description> loadDescription(const std::string& plistName) {
         std::string name = key.text().as_string();
         pugi::xml_node value = key.next_sibling();
         std::string kind = value.name();
-        if (kind == "real" || kind == "integer") {
-            if (!setNumber(*d, name, value.text().as_float())) log("particle key ignored: %s", name.c_str());
-        } else if (kind == "true" || kind == "false") {
-            if (!setNumber(*d, name, kind == "true" ? 1.0f : 0.0f))
-                log("particle key ignored: %s", name.c_str());
+        if (kind == "real" || kind == "integer" || kind == "true" || kind == "false") {
+            setNumber(*d, name, value, plistName);
         } else if (name == "textureFrame") {
             frameName = value.text().as_string();
         } else if (name == "textureFile") {
@@ -154,10 +199,6 @@ std::shared_ptr<Description> loadDescription(const std::string& plistName) {
         } else {
             log("particle key ignored: %s", name.c_str());
         }
-    }
-    if (!(d->maxParticles >= 0 && d->maxParticles <= kMaxParticles)) {
-        log("particle maxParticles out of range in %s: %g", plistName.c_str(), d->maxParticles);
-        d->maxParticles = std::clamp(std::isnan(d->maxParticles) ? 0 : d->maxParticles, 0.0f, kMaxParticles);
     }
     attachTexture(*d, frameName, fileName, plistName);
     return d;
@@ -226,11 +267,14 @@ void ParticleSystem::emit(float dt) {
     double active = d.duration < 0 ? dt : std::min<double>(dt, d.duration - elapsed_);
     elapsed_ += dt;
     emitCarry_ += d.emissionRate * active;
+    const double due = std::floor(emitCarry_);
+    emitCarry_ -= due;
+    // Particles due beyond the room left are dropped, so a long frame costs no more than a full
+    // system.
     const auto capacity = static_cast<std::size_t>(d.maxParticles);
-    while (emitCarry_ >= 1) {
-        emitCarry_ -= 1;
-        if (particles_.size() < capacity) spawn();
-    }
+    const double room = particles_.size() < capacity ? static_cast<double>(capacity - particles_.size()) : 0;
+    for (auto count = static_cast<std::size_t>(std::min(due, room)); count > 0; --count)
+        spawn();
 }
 
 float ParticleSystem::spread() {

@@ -15,7 +15,8 @@ class SpriteFrame;
 // docs/particles.md). Particles live in the emitter's parent space, so moving the emitter
 // leaves the live ones where they are, and are drawn in one batch. It emits while on stage for
 // its duration (-1: for ever), with a fixed random seed so every run looks the same; a missing
-// or malformed description is logged with its name and the system emits nothing.
+// or malformed description is logged with its name and the system emits nothing, and a number
+// outside its key's range is logged and keeps its default.
 class ParticleSystem : public Node {
   public:
     // A system from the description resource; one that emits nothing when the description is

@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace spoke {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+// The one table of a store; SQLite keeps its definition as "CREATE TABLE " and this.
+constexpr const char* kTable = "entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM entries";
 constexpr const char* kUpsert =
     "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -22,14 +23,33 @@ constexpr const char* kUpsert =
 // A rollback journal with the folder synced after each commit: a commit that has returned stays
 // on disk through a kill or a power cut, and a store in a read-only folder can still be read.
 constexpr const char* kDurableCommits = "PRAGMA synchronous = EXTRA";
-constexpr const char* kQuickCheck = "PRAGMA quick_check";
+// The full check: the quick one misses an index that no longer matches its table, and a write
+// through such an index lands on the wrong entry or fails as malformed.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
+// Everything a store of ours holds besides its entries: the table and the index of its key. A
+// trigger, a view or a table of another layout makes the file someone else's.
+constexpr const char* kSchema = "SELECT type, name, sql FROM sqlite_schema ORDER BY name";
 constexpr int kBusyMilliseconds = 2000;
 // Files SQLite keeps beside the store; they travel with it when it is set aside.
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-bool isCorruption(int code) {
-    code &= 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+// Failures that say nothing against the file itself: another process holds it, the folder or
+// the disk refuses, memory ran out. Any other failure means the file cannot be kept.
+bool passes(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool exists(const std::string& path) {
@@ -86,7 +106,7 @@ bool moveAside(const std::string& path, std::string* aside, std::string* error) 
     std::error_code ec;
     fs::rename(path, *aside, ec);
     if (ec) {
-        *error = "cannot set the unreadable file " + path + " aside: " + ec.message();
+        *error = "cannot set " + path + " aside: " + ec.message();
         return false;
     }
     // A journal left beside a fresh store would be rolled into it.
@@ -112,75 +132,121 @@ const char* settingKindName(SettingKind kind) {
     return "";
 }
 
-std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& path, Settings* entries,
-                                                 std::string* error) {
+SettingsFile::Opened SettingsFile::open(const std::string& path, std::unique_ptr<SettingsFile>* file,
+                                        Settings* entries, std::string* error) {
+    entries->clear();
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
         *error = "cannot make the folder of " + path + ": " + ec.message();
-        return nullptr;
+        return Opened::Unavailable;
     }
-    std::unique_ptr<SettingsFile> file(new SettingsFile());
-    std::string why;
-    Outcome outcome = file->attach(path, entries, &why);
-    if (outcome == Outcome::Open) return file;
-    file->detach();
-    if (outcome == Outcome::Failed) {
-        *error = path + ": " + why;
-        return nullptr;
-    }
-    std::string aside;
-    if (!moveAside(path, &aside, error)) return nullptr;
-    log("settings: %s could not be read (%s); kept as %s, starting from defaults", path.c_str(), why.c_str(),
-        aside.c_str());
-    if (file->attach(path, entries, &why) == Outcome::Open) return file;
-    file->detach();
-    *error = path + ": " + why;
-    return nullptr;
+    std::unique_ptr<SettingsFile> opened(new SettingsFile());
+    const Opened state = opened->attach(path, entries, error);
+    if (state == Opened::Ready) *file = std::move(opened);
+    return state;
 }
 
-SettingsFile::Outcome SettingsFile::attach(const std::string& path, Settings* entries, std::string* error) {
-    entries->clear();
+std::unique_ptr<SettingsFile> SettingsFile::replace(const std::string& path, const std::string& reason,
+                                                    std::size_t carried, std::string* error) {
+    std::string aside;
+    if (!moveAside(path, &aside, error)) return nullptr;
+    if (carried == 0)
+        log("settings: %s cannot be kept (%s); set aside as %s, starting from defaults", path.c_str(),
+            reason.c_str(), aside.c_str());
+    else
+        log("settings: %s cannot be kept (%s); set aside as %s, a fresh store takes the %zu values in hand",
+            path.c_str(), reason.c_str(), aside.c_str(), carried);
+    std::unique_ptr<SettingsFile> file;
+    Settings none;
+    if (open(path, &file, &none, error) != Opened::Ready) *error = path + ": " + *error;
+    return file;
+}
+
+SettingsFile::Opened SettingsFile::attach(const std::string& path, Settings* entries, std::string* error) {
+    std::error_code ec;
+    if (exists(path) && !fs::is_regular_file(path, ec)) {
+        *error = "not a file";
+        return Opened::Unusable;
+    }
+    if (exists(path) && ::access(path.c_str(), R_OK) != 0) {
+        *error = "cannot be read";
+        return Opened::Unusable;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto failure = [&](int code) {
-        *error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        bool unreadable = exists(path) && ::access(path.c_str(), R_OK) != 0;
-        return isCorruption(code) || unreadable ? Outcome::Corrupt : Outcome::Failed;
-    };
-    if (rc != SQLITE_OK) return failure(rc);
+    if (rc != SQLITE_OK) return failure(rc, error);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
-    if ((rc = sqlite3_exec(db_, kDurableCommits, nullptr, nullptr, nullptr)) != SQLITE_OK) return failure(rc);
-    if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failure(rc);
+    const std::string createTable = std::string("CREATE TABLE IF NOT EXISTS ") + kTable;
+    for (const char* setUp : {kDurableCommits, createTable.c_str()}) {
+        if ((rc = sqlite3_exec(db_, setUp, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return failure(rc, error);
+    }
+    // Read before checking: whatever can still be read goes with the game to a fresh store.
+    Opened state = readEntries(entries, error);
+    if (state == Opened::Ready) state = check(path, error);
+    if (state != Opened::Ready) return state;
+    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK)
+        return failure(rc, error);
+    return Opened::Ready;
+}
 
+SettingsFile::Opened SettingsFile::readEntries(Settings* entries, std::string* error) {
     sqlite3_stmt* statement = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, kQuickCheck, -1, &statement, nullptr)) != SQLITE_OK) return failure(rc);
-    rc = sqlite3_step(statement);
-    std::string verdict = rc == SQLITE_ROW ? columnBytes(statement, 0) : std::string();
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW) return failure(rc);
-    if (verdict != "ok") {
-        std::replace(verdict.begin(), verdict.end(), '\n', ' '); // the report goes on one log line
-        *error = verdict;
-        return Outcome::Corrupt;
-    }
-
-    // A table of that name that is not ours also fails here, and counts as unreadable.
-    if ((rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &statement, nullptr)) != SQLITE_OK) {
-        *error = sqlite3_errmsg(db_);
-        return Outcome::Corrupt;
-    }
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, error);
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         SettingKind kind;
         if (kindFromName(columnBytes(statement, 1), &kind))
             (*entries)[columnBytes(statement, 0)] = readValue(statement, kind);
     }
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) return failure(rc);
+    return rc == SQLITE_DONE ? Opened::Ready : failure(rc, error);
+}
 
-    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) return failure(rc);
-    return Outcome::Open;
+SettingsFile::Opened SettingsFile::check(const std::string& path, std::string* error) {
+    const std::vector<std::string> verdict = rows(kIntegrityCheck);
+    if (verdict.empty()) return failure(sqlite3_errcode(db_), error);
+    if (verdict != std::vector<std::string>{"ok"}) {
+        *error = verdict.front(); // the first of the faults it lists is enough for the log
+        std::replace(error->begin(), error->end(), '\n', ' ');
+        return Opened::Unusable;
+    }
+    const std::vector<std::string> expected = {std::string("table entries CREATE TABLE ") + kTable,
+                                               "index sqlite_autoindex_entries_1 "};
+    if (rows(kSchema) != expected) {
+        *error = "it holds more or other than the entries table";
+        return Opened::Unusable;
+    }
+    // SQLite opens a file of a newer format than it can write read-only, though the file is
+    // writable: no write would ever reach it.
+    if (sqlite3_db_readonly(db_, "main") == 1 && ::access(path.c_str(), W_OK) == 0) {
+        *error = "its format takes no writes";
+        return Opened::Unusable;
+    }
+    return Opened::Ready;
+}
+
+std::vector<std::string> SettingsFile::rows(const char* query) {
+    std::vector<std::string> found;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, query, -1, &statement, nullptr) != SQLITE_OK) return found;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            row += (column ? " " : "") + columnBytes(statement, column);
+        found.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) found.clear();
+    return found;
+}
+
+SettingsFile::Opened SettingsFile::failure(int code, std::string* error) const {
+    *error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    return passes(code) ? Opened::Unavailable : Opened::Unusable;
 }
 
 void SettingsFile::detach() {
@@ -194,7 +260,7 @@ SettingsFile::~SettingsFile() {
     detach();
 }
 
-bool SettingsFile::write(const std::string& key, const Setting& value, std::string* error) {
+SettingsFile::Written SettingsFile::write(const std::string& key, const Setting& value, std::string* error) {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, settingKindName(value.kind), -1, SQLITE_STATIC);
@@ -211,10 +277,26 @@ bool SettingsFile::write(const std::string& key, const Setting& value, std::stri
                           SQLITE_TRANSIENT);
         break;
     }
-    int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) *error = sqlite3_errmsg(db_);
+    const int rc = sqlite3_step(upsert_);
+    const Written result = written(rc == SQLITE_DONE ? SQLITE_OK : rc, error);
     sqlite3_reset(upsert_);
-    return rc == SQLITE_DONE;
+    return result;
+}
+
+SettingsFile::Written SettingsFile::writeAll(const Settings& entries, std::string* error) {
+    Written result = written(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), error);
+    for (auto entry = entries.begin(); result == Written::Saved && entry != entries.end(); ++entry)
+        result = write(entry->first, entry->second, error);
+    if (result == Written::Saved)
+        result = written(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), error);
+    if (result != Written::Saved) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return result;
+}
+
+SettingsFile::Written SettingsFile::written(int code, std::string* error) const {
+    if (code == SQLITE_OK) return Written::Saved;
+    *error = sqlite3_errmsg(db_);
+    return passes(code) ? Written::Refused : Written::FileUnusable;
 }
 
 } // namespace spoke

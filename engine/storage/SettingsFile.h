@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,26 +26,54 @@ struct Setting {
 using Settings = std::map<std::string, Setting>;
 
 // The SQLite file behind the settings store. Every write is its own transaction with a full
-// sync, so a write that has returned true is on disk and survives a kill or a power cut.
+// sync, so a write that has returned Saved is on disk and survives a kill or a power cut.
 class SettingsFile {
   public:
-    // Opens the file (creating it and its folder when missing) and reads every entry into
-    // *entries. A corrupt or unreadable file is renamed aside (logged) and a fresh one made.
-    // Null, with the reason in *error, when no store can be kept at that path.
-    static std::unique_ptr<SettingsFile> open(const std::string& path, Settings* entries, std::string* error);
+    // What opening found at the path.
+    enum class Opened {
+        Ready,       // the file is open and it is a store of ours
+        Unusable,    // the file cannot be kept (damaged, another layout, not a file at all)
+        Unavailable, // no store can be kept now: the folder or the disk refuses, or another
+                     // process holds the file
+    };
+    // What became of a write.
+    enum class Written {
+        Saved,        // on disk
+        Refused,      // not on disk this time, for a reason outside the file: worth trying again
+        FileUnusable, // the file itself refuses it, and every later write with it
+    };
+
+    // Opens the file (creating it and its folder when missing) and reads every entry it can
+    // into *entries, whatever it answers; *file is set when Ready. The reason is in *error.
+    static Opened open(const std::string& path, std::unique_ptr<SettingsFile>* file, Settings* entries,
+                       std::string* error);
+    // Sets the file at the path aside as "<path>.corrupt-<seconds since 1970>" (with the files
+    // SQLite keeps beside it) and opens a fresh, empty store in its place; one log line gives
+    // the reason, where the old file went and how many values the fresh one is to hold. Null,
+    // with the reason in *error, when no fresh store can be made.
+    static std::unique_ptr<SettingsFile> replace(const std::string& path, const std::string& reason,
+                                                 std::size_t carried, std::string* error);
     ~SettingsFile();
 
-    // Writes one entry; false, with SQLite's reason in *error, when it is not on disk.
-    bool write(const std::string& key, const Setting& value, std::string* error);
+    // Writes one entry, with SQLite's reason in *error when it is not Saved.
+    Written write(const std::string& key, const Setting& value, std::string* error);
+    // Writes every entry in one transaction: all of them are on disk, or none.
+    Written writeAll(const Settings& entries, std::string* error);
 
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
   private:
-    enum class Outcome { Open, Corrupt, Failed };
     SettingsFile() = default;
-    // Opens the SQLite file, checks it and reads it; Corrupt when it is not a readable store.
-    Outcome attach(const std::string& path, Settings* entries, std::string* error);
+    // Opens the SQLite file, reads it and checks it.
+    Opened attach(const std::string& path, Settings* entries, std::string* error);
+    Opened readEntries(Settings* entries, std::string* error);
+    // Ready when the file is sound, holds our table alone and takes writes.
+    Opened check(const std::string& path, std::string* error);
+    // The rows of a query, columns joined by spaces; empty when it fails.
+    std::vector<std::string> rows(const char* query);
+    Opened failure(int code, std::string* error) const;
+    Written written(int code, std::string* error) const;
     void detach();
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

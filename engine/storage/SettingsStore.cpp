@@ -43,11 +43,27 @@ Setting whole(SettingKind kind, long long value) {
 } // namespace
 
 // The entries live in memory as well as in the file, so a value whose write failed still holds
-// for the rest of the run; flush() tries such values again.
+// for the rest of the run; flush() tries such values again. A file that can no longer be kept
+// is set aside and a fresh one takes everything in memory.
 struct SettingsStore::Db {
+    std::string path;
     std::unique_ptr<SettingsFile> file; // null when the folder cannot hold a store
     Settings entries;
     std::set<std::string> unsaved;
+
+    explicit Db(std::string storePath) : path(std::move(storePath)) {
+        std::string error;
+        switch (SettingsFile::open(path, &file, &entries, &error)) {
+        case SettingsFile::Opened::Ready:
+            return;
+        case SettingsFile::Opened::Unusable:
+            startAfresh(error);
+            return;
+        case SettingsFile::Opened::Unavailable:
+            noStore(path + ": " + error);
+            return;
+        }
+    }
 
     const Setting* find(const std::string& key, SettingKind kind) const {
         auto found = entries.find(key);
@@ -58,21 +74,48 @@ struct SettingsStore::Db {
         Setting& entry = entries[key] = std::move(value);
         if (!file) return;
         std::string error;
-        if (file->write(key, entry, &error)) {
+        switch (file->write(key, entry, &error)) {
+        case SettingsFile::Written::Saved:
             unsaved.erase(key);
             return;
+        case SettingsFile::Written::Refused:
+            unsaved.insert(key);
+            log("settings: could not save \"%s\" (%s); it holds until the game quits", key.c_str(),
+                error.c_str());
+            return;
+        case SettingsFile::Written::FileUnusable:
+            startAfresh(error);
+            return;
         }
-        unsaved.insert(key);
-        log("settings: could not save \"%s\" (%s); it holds until the game quits", key.c_str(),
-            error.c_str());
     }
 
     void retryUnsaved() {
         if (!file || unsaved.empty()) return;
         std::string error;
-        for (auto key = unsaved.begin(); key != unsaved.end();)
-            key = file->write(*key, entries[*key], &error) ? unsaved.erase(key) : std::next(key);
+        for (auto key = unsaved.begin(); key != unsaved.end();) {
+            const SettingsFile::Written written = file->write(*key, entries[*key], &error);
+            if (written == SettingsFile::Written::FileUnusable) return startAfresh(error);
+            key = written == SettingsFile::Written::Saved ? unsaved.erase(key) : std::next(key);
+        }
         if (!unsaved.empty()) log("settings: %zu values still not saved (%s)", unsaved.size(), error.c_str());
+    }
+
+    // The file cannot be kept: it goes aside, and a fresh store holds what the game holds now.
+    void startAfresh(const std::string& reason) {
+        file.reset();
+        unsaved.clear();
+        std::string error;
+        file = SettingsFile::replace(path, reason, entries.size(), &error);
+        if (!file) return noStore(error);
+        if (entries.empty() || file->writeAll(entries, &error) == SettingsFile::Written::Saved) return;
+        for (const auto& entry : entries)
+            unsaved.insert(entry.first);
+        log("settings: %zu values not saved yet (%s); they hold until the game quits", unsaved.size(),
+            error.c_str());
+    }
+
+    static void noStore(const std::string& error) {
+        log("settings: no store can be kept (%s); settings hold until the game quits", error.c_str());
     }
 };
 
@@ -103,11 +146,7 @@ const std::string& SettingsStore::dataFolder() const {
 
 SettingsStore::Db& SettingsStore::db() {
     if (db_) return *db_;
-    db_ = std::make_unique<Db>();
-    std::string error;
-    db_->file = SettingsFile::open(join(folder_, kFileName), &db_->entries, &error);
-    if (!db_->file)
-        log("settings: no store can be kept (%s); settings hold until the game quits", error.c_str());
+    db_ = std::make_unique<Db>(join(folder_, kFileName));
     return *db_;
 }
 

@@ -7,10 +7,12 @@ namespace spoke {
 // The key/value settings store: typed values under string keys, kept in an SQLite file in the
 // data folder. A get returns the default when the key was never written (or holds another
 // kind). Each set is committed at once, so a kill at any instant loses no finished write;
-// flush() makes sure everything is on disk. A corrupt or unreadable file is moved aside
-// (renamed with a ".corrupt-<time>" suffix) and the store starts empty, with a log line. A
-// write that fails (a read-only folder) is logged and the game goes on: the value still reads
-// back until the game quits. Every set is written to the trace as a "store" event. Keys and
+// flush() makes sure everything is on disk. A file the store cannot keep using (damaged,
+// unreadable, of another layout or format, not a file), found at launch or on a write, is moved
+// aside (renamed with a ".corrupt-<time>" suffix) and a fresh store takes every value that could
+// still be read and every value of the run, with one log line. A write that fails for a reason
+// outside the file (a read-only folder, a full disk) is logged and the game goes on: the value
+// still reads back until the game quits, and flush() tries it again. Every set is written to the trace as a "store" event. Keys and
 // string values may hold any bytes, NUL included.
 class SettingsStore {
   public:

@@ -85,17 +85,26 @@ TEST_F(BridgeTest, EachCallReachesItsHostMethodWithItsArguments) {
     }
 }
 
+// The missing method is logged once, however often it is called.
 TEST_F(BridgeTest, HostLackingOneMethodSkipsThatCallOnly) {
     spoke::jni::rememberClassLoader(env_, testjvm::lackingHost());
+    std::vector<std::string> logged;
+    spoke::setLogSink([&](const std::string& tag, spoke::LogPriority priority, const std::string& text) {
+        if (tag == "NativeInterface" && priority == spoke::LogPriority::Warn) logged.push_back(text);
+    });
     std::vector<std::string> expected;
-    for (const BridgeCall& c : everyCall()) {
-        c.call();
-        EXPECT_FALSE(env_->ExceptionCheck());
-        if (c.received.rfind(BRIDGE_LACKING_METHOD "(", 0) != 0) expected.push_back(c.received);
+    for (int round = 0; round < 2; ++round) {
+        for (const BridgeCall& c : everyCall()) {
+            c.call();
+            EXPECT_FALSE(env_->ExceptionCheck());
+            if (c.received.rfind(BRIDGE_LACKING_METHOD "(", 0) != 0) expected.push_back(c.received);
+        }
     }
-    EXPECT_EQ(expected.size(), everyCall().size() - 1);
+    EXPECT_EQ(expected.size(), 2 * (everyCall().size() - 1));
     EXPECT_EQ(testjvm::takeCalls(testjvm::lackingHost()), expected);
     EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()), std::vector<std::string>{});
+    EXPECT_EQ(logged, std::vector<std::string>{"the host has no " BRIDGE_LACKING_METHOD
+                                               " (IJLjava/lang/String;)V; calls to it do nothing"});
 }
 
 TEST_F(BridgeTest, TenThousandCallsLeaveNoLocalReferenceBehind) {

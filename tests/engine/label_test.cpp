@@ -177,7 +177,16 @@ TEST_F(LabelTest, MissingOrMalformedFontIsLoggedOnceAndDrawsNothing) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string&, LogPriority, const std::string& text) { lines.push_back(text); });
 
-    for (const std::string& font : {std::string("fonts/NoSuchFont.ttf"), garbage}) {
+    struct Case {
+        std::string font;
+        std::string logged; // how the line starts
+    };
+    const Case cases[] = {
+        {"fonts/NoSuchFont.ttf", "font not found: fonts/NoSuchFont.ttf"},
+        // The file is there: it is not missing, it cannot be read as a font.
+        {garbage, "font unreadable: " + garbage + " ("},
+    };
+    for (const auto& [font, logged] : cases) {
         SCOPED_TRACE(font);
         lines.clear();
         Ref<Label> first(Label::create("hello", font, 20, Size(100, 40)));
@@ -189,7 +198,7 @@ TEST_F(LabelTest, MissingOrMalformedFontIsLoggedOnceAndDrawsNothing) {
         EXPECT_EQ(second->contentSize(), Size());
         EXPECT_EQ(drawnBounds(second.get()).maxX, -1e9f);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], "font not found: " + font);
+        EXPECT_EQ(lines[0].substr(0, logged.size()), logged) << lines[0];
     }
 }
 

@@ -1,10 +1,13 @@
 #include "base/Log.h"
+#include "engine/case_name.h"
 #include "render/DrawList.h"
 #include "scene/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -115,6 +118,91 @@ TEST(ParticleSystemTest, KeepsToMaxParticles) {
         system->update(kFrame);
     EXPECT_EQ(system->liveParticleCount(), 7u);
     EXPECT_TRUE(system->isEmitting());
+}
+
+// Descriptions in tests/regressions/particle: each once hung the game or let a number that is
+// not one through without a word.
+std::vector<std::string> regressionDescriptions() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(PARTICLE_REGRESSIONS))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ParticleRegressionTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ParticleRegressionTest, RunsWithinTheLimitWithFiniteParticlesAndSaysWhatIsWrong) {
+    const std::string path = std::string(PARTICLE_REGRESSIONS) + "/" + GetParam();
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string&, LogPriority, const std::string& text) { lines.push_back(text); });
+    Ref<ParticleSystem> system(ParticleSystem::createFromFile(path));
+    setLogSink(nullptr);
+    ASSERT_TRUE(system);
+    for (int i = 0; i < 60; ++i)
+        system->update(kFrame);
+    system->update(1.0e9f); // a frame after a long stall
+    EXPECT_LE(system->liveParticleCount(), 10000u);
+    DrawList list;
+    system->draw(list, Transform::identity());
+    for (const Vertex& v : list.vertices())
+        ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(path) != std::string::npos;
+    })) << (lines.empty() ? "nothing logged" : lines[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, ParticleRegressionTest, ::testing::ValuesIn(regressionDescriptions()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return caseNameOf(info.param);
+                         });
+
+// A number that is not one, or lies outside what its key can mean, keeps the default, and the
+// log names the key and the file.
+TEST(ParticleSystemTest, ANumberOutOfItsRangeKeepsTheDefaultAndIsLogged) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::size_t emittedInOneSecond; // at the default rate of 10 a second, or at 30
+    };
+    const std::string rate30 = "<key>emissionRate</key><real>30</real>\n";
+    const std::vector<Case> cases = {
+        {"rate too high", "<key>emissionRate</key><real>1e39</real>\n", 10},
+        {"rate negative", "<key>emissionRate</key><integer>-4</integer>\n", 10},
+        {"rate not a number", "<key>emissionRate</key><real>lots</real>\n", 10},
+        {"rate NaN", "<key>emissionRate</key><real>NaN</real>\n", 10},
+        {"colour above 1", rate30 + "<key>startColorRed</key><real>2</real>\n", 30},
+        {"lifespan infinite", rate30 + "<key>lifespan</key><real>inf</real>\n", 30},
+        {"more than the particle limit", rate30 + "<key>maxParticles</key><integer>20000</integer>\n", 30},
+        {"end size below keep-the-start-size", rate30 + "<key>endSize</key><real>-2</real>\n", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string&, LogPriority, const std::string& text) { lines.push_back(text); });
+        const std::string path = writeDescription("range.plist", c.keys);
+        Ref<ParticleSystem> system(ParticleSystem::createFromFile(path));
+        setLogSink(nullptr);
+        ASSERT_TRUE(system);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string key = c.keys.substr(c.keys.rfind("<key>") + 5);
+        EXPECT_NE(lines[0].find(key.substr(0, key.find('<'))), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        for (int i = 0; i < 60; ++i)
+            system->update(kFrame);
+        EXPECT_NEAR(static_cast<double>(system->emittedParticleCount()), c.emittedInOneSecond, 1);
+    }
+}
+
+TEST(ParticleSystemTest, OneLongFrameAtTheHighestRateStopsAtTheParticleLimit) {
+    const std::string keys = "<key>emissionRate</key><real>1000000</real>\n"
+                             "<key>maxParticles</key><integer>10000</integer>\n"
+                             "<key>lifespan</key><real>86400</real>\n";
+    Ref<ParticleSystem> system(ParticleSystem::createFromFile(writeDescription("most.plist", keys)));
+    system->update(1.0e9f);
+    EXPECT_EQ(system->liveParticleCount(), 10000u);
+    system->update(kFrame);
+    EXPECT_EQ(system->emittedParticleCount(), 10000u);
 }
 
 TEST(ParticleSystemTest, MissingOrMalformedDescriptionEmitsNothing) {

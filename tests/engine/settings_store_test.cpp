@@ -1,8 +1,10 @@
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "engine/case_name.h"
 #include "storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <filesystem>
@@ -202,6 +204,88 @@ TEST_F(SettingsStoreTest, ASpoiledFileIsSetAsideAndDefaultsComeBack) {
         EXPECT_EQ(store().getInt("playCount", 0), 13);
         reopen();
     }
+}
+
+// A store from tests/regressions/store (made by make_stores.py there from a store holding a
+// play count of 41 and a best distance of 875.5), and what of it can still be read.
+struct DamagedStore {
+    const char* file;
+    int playCount;   // as read, before any write
+    float bestScore; // as read, before and after
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedStore& store) {
+    return out << store.file;
+}
+
+const DamagedStore kDamagedStores[] = {
+    {"index_key_differs.sqlite", 0, 875.5f}, // the play count's own key is the damaged one
+    {"malformed_on_write.sqlite", 41, 875.5f},     {"schema_format_255.sqlite", 0, 0.0f},
+    {"write_format_newer.sqlite", 41, 875.5f},     {"entries_without_primary_key.sqlite", 41, 875.5f},
+    {"trigger_aborts_inserts.sqlite", 41, 875.5f},
+};
+
+class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedStore> {};
+
+// Each of these once passed for a store, and then lost every write or all but the first
+// launch's. Now the file is set aside, and whatever could be read is in a fresh store.
+TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWrite) {
+    const fs::path input = fs::path(STORE_REGRESSIONS) / GetParam().file;
+    fs::create_directories(folder_);
+    fs::copy_file(input, folder_ / kStoreFile);
+
+    EXPECT_EQ(store().getInt("Kestrelwing_playCount", 0), GetParam().playCount);
+    EXPECT_EQ(store().getFloat("Kestrelwing_BestScore_Point_1", 0), GetParam().bestScore);
+    store().setInt("Kestrelwing_playCount", 42);
+    reopen();
+    EXPECT_EQ(store().getInt("Kestrelwing_playCount", 0), 42);
+    EXPECT_EQ(store().getFloat("Kestrelwing_BestScore_Point_1", 0), GetParam().bestScore);
+
+    const std::vector<fs::path> aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(aside[0]), readAll(input));
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_TRUE(logMentions(aside[0].string())) << logged_[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, DamagedStoreTest, ::testing::ValuesIn(kDamagedStores),
+                         [](const ::testing::TestParamInfo<DamagedStore>& info) {
+                             return caseNameOf(info.param.file);
+                         });
+
+TEST_F(SettingsStoreTest, AFolderAtTheStorePathIsSetAside) {
+    fs::create_directories(folder_ / kStoreFile / "inside");
+    store().setInt("Kestrelwing_playCount", 3);
+    reopen();
+    EXPECT_EQ(store().getInt("Kestrelwing_playCount", 0), 3);
+    const std::vector<fs::path> aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+    EXPECT_EQ(logged_.size(), 1u);
+}
+
+// Another program turns the file into one that refuses writes while the game runs.
+TEST_F(SettingsStoreTest, AFileThatTurnsUnusableMidRunIsReplacedWithEveryValueOfTheRun) {
+    store().setFloat("Kestrelwing_BestScore_Point_1", 875.5f);
+    store().setInt("Kestrelwing_playCount", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ / kStoreFile).c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER no_updates BEFORE UPDATE ON entries "
+                           "BEGIN SELECT RAISE(ABORT, 'no updates'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    store().setInt("Kestrelwing_playCount", 2);
+    store().setString("note", "after");
+    EXPECT_EQ(setAside().size(), 1u);
+    EXPECT_EQ(logged_.size(), 1u) << logged_.front();
+    reopen();
+    EXPECT_EQ(store().getInt("Kestrelwing_playCount", 0), 2);
+    EXPECT_EQ(store().getFloat("Kestrelwing_BestScore_Point_1", 0), 875.5f);
+    EXPECT_EQ(store().getString("note", ""), "after");
+    EXPECT_EQ(setAside().size(), 1u);
 }
 
 TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeKeepsValuesForTheRunOnly) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,17 @@ TEST_P(ResultTest, TheScreenShowsTheRunTheBestThreeAndARecordAsItComes) {
         EXPECT_EQ(reviewsAsked(host_), result.record ? 1 : 0) << "asked once only";
     }
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), static_cast<int>(kResults.size()));
+}
+
+TEST_P(ResultTest, APlayCountStoredAtTheHighestIntStaysThere) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    PrivateUserDefault::setPlayCount(kHighest);
+    ASSERT_TRUE(showResult(512, {512, 0, 0}));
+    EXPECT_EQ(PrivateUserDefault::getPlayCount(), kHighest);
+    EXPECT_EQ(host_.callsOf("reportFlurryWithGameCount"),
+              std::vector<std::string>{"reportFlurryWithGameCount(" + std::to_string(kHighest) + ")"});
+    EXPECT_EQ(host_.callsOf("showOptionalAd"),
+              std::vector<std::string>{"showOptionalAd(" + std::to_string(kHighest) + ")"});
 }
 
 TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEachOther) {

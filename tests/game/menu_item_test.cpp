@@ -1,5 +1,6 @@
 #include "Utils/MenuItemSpriteFrame.h"
 
+#include "base/Log.h"
 #include "runtime/Events.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"
@@ -10,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,22 +207,31 @@ TEST_F(MenuItemTest, DefaultRatioOnlyTints) {
     EXPECT_EQ(item->colour(), kPressedGrey);
 }
 
+// A name missing from the cache gives no image, and is logged as a sprite's would be; an empty
+// name asks for no image and says nothing.
 TEST_F(MenuItemTest, ImagesComeFromTheNamedFramesOnly) {
     struct Case {
         std::string normal, selected, disabled;
         bool hasNormal, hasSelected, hasDisabled;
+        std::vector<std::string> logged;
     };
+    const std::string missing = "sprite frame not found: no_such_frame.png";
     const Case cases[] = {
-        {kButton, kButtonPressed, kButtonOff, true, true, true},
-        {kButton, "", "", true, false, false},
-        {kButton, "no_such_frame.png", "no_such_frame.png", true, false, false},
+        {kButton, kButtonPressed, kButtonOff, true, true, true, {}},
+        {kButton, "", "", true, false, false, {}},
+        {kButton, "no_such_frame.png", "no_such_frame.png", true, false, false, {missing, missing}},
     };
     for (const Case& c : cases) {
+        std::vector<std::string> logged;
+        spoke::setLogSink(
+            [&](const std::string&, spoke::LogPriority, const std::string& text) { logged.push_back(text); });
         MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(c.normal, c.selected, c.disabled);
+        spoke::setLogSink(nullptr);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->normalImage() != nullptr, c.hasNormal) << c.selected;
         EXPECT_EQ(item->pressedImage() != nullptr, c.hasSelected) << c.selected;
         EXPECT_EQ(item->disabledImage() != nullptr, c.hasDisabled) << c.selected;
+        EXPECT_EQ(logged, c.logged) << c.selected;
     }
     EXPECT_EQ(MenuItemSpriteFrame::create(kButton, kButton, MenuItem::Callback())->contentSize(),
               spoke::Size(60, 40));

@@ -6,12 +6,14 @@
 #include "runtime/View.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,6 +169,24 @@ TEST_F(EmbeddedHostTest, ReportedScoresAreKeptBestFirstInTheDataFolder) {
         }
         EXPECT_EQ(fileText(path), board.after);
     }
+}
+
+// A full disk: the fresh file beside the board leads to /dev/full, whose writes fail with "No
+// space left on device".
+TEST_F(EmbeddedHostTest, ABoardThatCannotBeWrittenLeavesNoFreshFileBehind) {
+    constexpr jint kBoard = 11;
+    const std::string path = dataFolder_ + "/leaderboard_" + std::to_string(kBoard) + ".txt";
+    std::ofstream(path) << "700\n";
+    ASSERT_EQ(::symlink("/dev/full", (path + ".new").c_str()), 0);
+    HostMethod call{"rankingReportScore", "(JI)V",
+                    [](const spoke::jni::StaticMethod& m) {
+                        m.env->CallStaticVoidMethod(m.classRef, m.method, jlong(900), kBoard);
+                    },
+                    nullptr};
+    ASSERT_TRUE(callHost(call));
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".new", ec)));
+    EXPECT_EQ(fileText(path), "700\n");
 }
 
 TEST_F(EmbeddedHostTest, ShareTextShowsTheDistanceInMetres) {

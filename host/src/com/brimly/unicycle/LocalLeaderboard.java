@@ -83,6 +83,17 @@ final class LocalLeaderboard {
             Files.move(fresh, file, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
         } catch (IOException e) {
             HostActivity.say("leaderboard file " + file + " could not be written (" + e.getMessage() + ")");
+            removeHalfWritten(fresh);
+        }
+    }
+
+    // A full disk leaves part of the board in the fresh file; the board in memory and the last
+    // file written stay as they were.
+    private static void removeHalfWritten(Path fresh) {
+        try {
+            Files.deleteIfExists(fresh);
+        } catch (IOException e) {
+            HostActivity.say("leaderboard file " + fresh + " could not be removed (" + e.getMessage() + ")");
         }
     }
 }
