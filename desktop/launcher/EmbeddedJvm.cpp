@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -11,6 +13,7 @@
 #include <glob.h>
 #include <jni.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +34,9 @@ using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
 enum class State { NotStarted, Running, Over };
 State gState = State::NotStarted;
 JavaVM* gVm = nullptr;
+// The start under way on its own thread, and whether it has ended.
+std::thread gStarting;
+std::atomic<bool> gStartEnded{true};
 
 std::string environmentText(const char* name) {
     const char* value = std::getenv(name);
@@ -233,7 +239,30 @@ bool startEmbeddedJvm(const std::string& dataFolder) {
     return gState == State::Running;
 }
 
+void beginEmbeddedJvmStart(const std::string& dataFolder) {
+    if (gStarting.joinable()) return;
+    spoke::jni::holdCalls();
+    gStartEnded = false;
+    gStarting = std::thread([dataFolder] {
+        // The thread that creates the JVM is attached to it; it leaves before it ends, and the
+        // main thread attaches itself at its first bridge call.
+        if (startEmbeddedJvm(dataFolder)) gVm->DetachCurrentThread();
+        gStartEnded = true;
+    });
+}
+
+bool embeddedJvmStartEnded() {
+    return gStartEnded;
+}
+
+bool finishEmbeddedJvmStart() {
+    if (gStarting.joinable()) gStarting.join();
+    spoke::jni::releaseCalls();
+    return gState == State::Running;
+}
+
 void stopEmbeddedJvm() {
+    finishEmbeddedJvmStart();
     if (gState != State::Running) return;
     spoke::jni::rememberClassLoader(nullptr, nullptr);
     spoke::jni::setJavaVM(nullptr);

@@ -92,12 +92,16 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     runner.setRenderer(stage.renderer());
     if (!headless) spoke::AudioEngine::shared().openSoundDevice();
 
-    startEmbeddedJvm(dataFolder);
+    // The JVM starts while the game launches and loads its assets; the bridge calls made
+    // meanwhile wait for the host. Headless, they reach it when the launch is over, before the
+    // first frame, so that every run traces them alike; a window does not wait for it.
+    beginEmbeddedJvmStart(dataFolder);
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
     if (launched) {
         if (headless) {
+            finishEmbeddedJvmStart();
             runHeadless(plan);
         } else {
             stage.window->run(o.frames, plan.screenshotDir);
