@@ -110,6 +110,11 @@ std::vector<std::string> vmOptions(const std::string& dataFolder) {
         "-XX:-UsePerfData",
         // The host makes little garbage; one collector thread instead of one per core.
         "-XX:+UseSerialGC",
+        // By default the young generation is a third of 1/64 of the machine's memory: the
+        // host's few kilobytes of garbage a title -> play -> result loop touch fresh pages of
+        // it for thousands of loops before the first collection, and the process grows all that
+        // while. A young generation of a megabyte is collected every few dozen loops instead.
+        "-Xmn1m",
         // The JVM also reports crashes of the game's own code; keep its report out of the
         // working folder.
         "-XX:ErrorFile=" + (std::filesystem::temp_directory_path(error) / kCrashReportName).string(),
