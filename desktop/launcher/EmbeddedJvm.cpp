@@ -115,6 +115,9 @@ std::vector<std::string> vmOptions(const std::string& dataFolder) {
         // it for thousands of loops before the first collection, and the process grows all that
         // while. A young generation of a megabyte is collected every few dozen loops instead.
         "-Xmn1m",
+        // The host is called a few times a screen; compiling its methods as they warm up only
+        // grew the process (code and the compilers' own memory) for nothing it would notice.
+        "-Xint",
         // The JVM also reports crashes of the game's own code; keep its report out of the
         // working folder.
         "-XX:ErrorFile=" + (std::filesystem::temp_directory_path(error) / kCrashReportName).string(),
