@@ -2,11 +2,13 @@
 
 #include "Platform/BridgeLogTag.h"
 #include "base/Log.h"
+#include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
 
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -91,65 +93,92 @@ void callWithNothing(const char* method) {
     if (call) call.invoke();
 }
 
+// Makes the call now or, while the host is still starting, when it is ready, in the order the
+// game made its calls.
+template <typename Call> void deliver(Call call) {
+    if (spoke::jni::callsHeld()) {
+        spoke::jni::holdCall(std::move(call));
+    } else {
+        call();
+    }
+}
+
+// A copy of a C string for a call that may run later; null stays null.
+class TextCopy {
+  public:
+    explicit TextCopy(const char* text) : text_(text ? text : ""), null_(!text) {}
+    const char* get() const { return null_ ? nullptr : text_.c_str(); }
+
+  private:
+    std::string text_;
+    bool null_;
+};
+
 } // namespace
 
 extern "C" {
 
 void setWindowSize(float width, float height) {
-    HostCall call("setWindowSize", "(FF)V");
-    if (call) call.invoke(static_cast<jfloat>(width), static_cast<jfloat>(height));
+    deliver([width, height] {
+        HostCall call("setWindowSize", "(FF)V");
+        if (call) call.invoke(static_cast<jfloat>(width), static_cast<jfloat>(height));
+    });
 }
 
 void onSceneEnter(int sceneCode) {
-    callWithInt("onSceneEnter", sceneCode);
+    deliver([sceneCode] { callWithInt("onSceneEnter", sceneCode); });
 }
 
 void rankingShowLeaderBoard(int board) {
-    callWithInt("rankingShowLeaderBoard", board);
+    deliver([board] { callWithInt("rankingShowLeaderBoard", board); });
 }
 
 void rankingReportScore(int64_t score, int board) {
-    HostCall call("rankingReportScore", "(JI)V");
-    if (call) call.invoke(static_cast<jlong>(score), static_cast<jint>(board));
+    deliver([score, board] {
+        HostCall call("rankingReportScore", "(JI)V");
+        if (call) call.invoke(static_cast<jlong>(score), static_cast<jint>(board));
+    });
 }
 
 void launchWebView(const char* page) {
-    callWithString("launchWebView", page);
+    deliver([page = TextCopy(page)] { callWithString("launchWebView", page.get()); });
 }
 
 void launchTwitter(int kind, int64_t score, const char* unit) {
-    HostCall call("launchTwitter", "(IJLjava/lang/String;)V");
-    if (!call) return;
-    JavaString unitText(call.env(), unit);
-    if (unitText) call.invoke(static_cast<jint>(kind), static_cast<jlong>(score), unitText.get());
+    deliver([kind, score, unit = TextCopy(unit)] {
+        HostCall call("launchTwitter", "(IJLjava/lang/String;)V");
+        if (!call) return;
+        JavaString unitText(call.env(), unit.get());
+        if (unitText) call.invoke(static_cast<jint>(kind), static_cast<jlong>(score), unitText.get());
+    });
 }
 
 void showReviewPopup() {
-    callWithNothing("showReviewPopup");
+    deliver([] { callWithNothing("showReviewPopup"); });
 }
 
 void reportFlurryWithGameCount(int count) {
-    callWithInt("reportFlurryWithGameCount", count);
+    deliver([count] { callWithInt("reportFlurryWithGameCount", count); });
 }
 
 void reportFlurryWithEvent(const char* event) {
-    callWithString("reportFlurryWithEvent", event);
+    deliver([event = TextCopy(event)] { callWithString("reportFlurryWithEvent", event.get()); });
 }
 
 void showWallAd() {
-    callWithNothing("showWallAd");
+    deliver([] { callWithNothing("showWallAd"); });
 }
 
 void showInterstitialAdWithCount(int count) {
-    callWithInt("showOptionalAd", count);
+    deliver([count] { callWithInt("showOptionalAd", count); });
 }
 
 void showInterstitialAdEveryTime() {
-    callWithNothing("showOptionalAdRank");
+    deliver([] { callWithNothing("showOptionalAdRank"); });
 }
 
 void showExitAd() {
-    callWithNothing("showExitAd");
+    deliver([] { callWithNothing("showExitAd"); });
 }
 
 bool getIsNeedToDisplay() {

@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -11,6 +13,7 @@
 #include <glob.h>
 #include <jni.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +34,9 @@ using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
 enum class State { NotStarted, Running, Over };
 State gState = State::NotStarted;
 JavaVM* gVm = nullptr;
+// The start under way on its own thread, and whether it has ended.
+std::thread gStarting;
+std::atomic<bool> gStartEnded{true};
 
 std::string environmentText(const char* name) {
     const char* value = std::getenv(name);
@@ -104,6 +110,14 @@ std::vector<std::string> vmOptions(const std::string& dataFolder) {
         "-XX:-UsePerfData",
         // The host makes little garbage; one collector thread instead of one per core.
         "-XX:+UseSerialGC",
+        // By default the young generation is a third of 1/64 of the machine's memory: the
+        // host's few kilobytes of garbage a title -> play -> result loop touch fresh pages of
+        // it for thousands of loops before the first collection, and the process grows all that
+        // while. A young generation of a megabyte is collected every few dozen loops instead.
+        "-Xmn1m",
+        // The host is called a few times a screen; compiling its methods as they warm up only
+        // grew the process (code and the compilers' own memory) for nothing it would notice.
+        "-Xint",
         // The JVM also reports crashes of the game's own code; keep its report out of the
         // working folder.
         "-XX:ErrorFile=" + (std::filesystem::temp_directory_path(error) / kCrashReportName).string(),
@@ -233,7 +247,30 @@ bool startEmbeddedJvm(const std::string& dataFolder) {
     return gState == State::Running;
 }
 
+void beginEmbeddedJvmStart(const std::string& dataFolder) {
+    if (gStarting.joinable()) return;
+    spoke::jni::holdCalls();
+    gStartEnded = false;
+    gStarting = std::thread([dataFolder] {
+        // The thread that creates the JVM is attached to it; it leaves before it ends, and the
+        // main thread attaches itself at its first bridge call.
+        if (startEmbeddedJvm(dataFolder)) gVm->DetachCurrentThread();
+        gStartEnded = true;
+    });
+}
+
+bool embeddedJvmStartEnded() {
+    return gStartEnded;
+}
+
+bool finishEmbeddedJvmStart() {
+    if (gStarting.joinable()) gStarting.join();
+    spoke::jni::releaseCalls();
+    return gState == State::Running;
+}
+
 void stopEmbeddedJvm() {
+    finishEmbeddedJvmStart();
     if (gState != State::Running) return;
     spoke::jni::rememberClassLoader(nullptr, nullptr);
     spoke::jni::setJavaVM(nullptr);

@@ -12,6 +12,19 @@ namespace launcher {
 // A process gets one JVM: after stopEmbeddedJvm, or after a failed start, it answers false.
 bool startEmbeddedJvm(const std::string& dataFolder);
 
+// Starts the JVM as startEmbeddedJvm does, but on a thread of its own, so that the game can
+// launch and load its assets meanwhile. Until finishEmbeddedJvmStart the bridge's calls wait
+// (spoke::jni::holdCalls). Call from the main thread, at most once before each finish.
+void beginEmbeddedJvmStart(const std::string& dataFolder);
+
+// True when no start is under way, or the one begun has ended (with a host or without).
+bool embeddedJvmStartEnded();
+
+// Waits for the start begun to end, then hands the bridge calls that waited to the host in the
+// order they were made (without a host they do nothing, as every call then does). Answers
+// whether the host is ready. Call from the main thread; without a start begun it only answers.
+bool finishEmbeddedJvmStart();
+
 // Takes the JVM away from the bridge and shuts it down; does nothing when none is running.
 void stopEmbeddedJvm();
 

@@ -1,5 +1,6 @@
 #include "launcher/GameWindow.h"
 
+#include "launcher/EmbeddedJvm.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
 
@@ -83,6 +84,8 @@ void GameWindow::run(long frames, const std::string& screenshotDir) {
             input.handle(event);
         }
         if (quit) return;
+        // The bridge calls that waited for the host reach it in the first frame it is ready.
+        if (embeddedJvmStartEnded()) finishEmbeddedJvmStart();
         runner.frame(runner.nextDelta(secondsSince(last)));
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);

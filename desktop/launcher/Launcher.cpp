@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Platform.h"
+#include "launcher/CapturedFrames.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GameWindow.h"
 #include "launcher/HeadlessRun.h"
@@ -30,7 +31,12 @@ constexpr long kFallbackScreenshotEvery = 60;
 struct Stage {
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<spoke::SdlRenderer> offscreen;
-    spoke::Renderer* renderer() const { return window ? &window->renderer() : offscreen.get(); }
+    // Before the off-screen renderer when only captured frames are rasterised.
+    std::unique_ptr<CapturedFrames> captured;
+    spoke::Renderer* renderer() const {
+        if (window) return &window->renderer();
+        return captured ? static_cast<spoke::Renderer*>(captured.get()) : offscreen.get();
+    }
 };
 
 bool readScript(const std::string& path, HeadlessPlan& plan) {
@@ -66,6 +72,8 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
         std::fflush(stdout);
     }
     stage.offscreen = spoke::SdlRenderer::createOffscreen(o.width, o.height);
+    if (stage.offscreen && o.draw == DrawMode::Captured)
+        stage.captured = std::make_unique<CapturedFrames>(*stage.offscreen);
     return stage.offscreen != nullptr;
 }
 
@@ -84,12 +92,16 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     runner.setRenderer(stage.renderer());
     if (!headless) spoke::AudioEngine::shared().openSoundDevice();
 
-    startEmbeddedJvm(dataFolder);
+    // The JVM starts while the game launches and loads its assets; the bridge calls made
+    // meanwhile wait for the host. Headless, they reach it when the launch is over, before the
+    // first frame, so that every run traces them alike; a window does not wait for it.
+    beginEmbeddedJvmStart(dataFolder);
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
     if (launched) {
         if (headless) {
+            finishEmbeddedJvmStart();
             runHeadless(plan);
         } else {
             stage.window->run(o.frames, plan.screenshotDir);

@@ -10,8 +10,10 @@ constexpr int kExitBadArguments = 2;
 
 // Starts the game and runs it in a window or headless, in this order: the trace, the settings
 // folder (and the script's leading store lines), the window or off-screen surface with its
-// view, the embedded JVM (when the machine has one), `makeApplication` (which creates the
-// game's application object), its launch, then the frames. Without a display a window run
+// view, the embedded JVM on a thread of its own (when the machine has one), `makeApplication`
+// (which creates the game's application object), its launch, then the frames. Bridge calls
+// made before the host is ready reach it in order once it is: headless when the launch is
+// over, in a window at the start of the first frame after. Without a display a window run
 // says so and goes on headless. Returns the exit status.
 int launch(const Options& options, void (*makeApplication)());
 

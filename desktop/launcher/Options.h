@@ -4,6 +4,9 @@
 
 namespace launcher {
 
+// Which headless frames are rasterised: all of them, or only those a screenshot takes.
+enum class DrawMode { Every, Captured };
+
 // What the command line asks for.
 struct Options {
     bool headless = false;
@@ -15,6 +18,9 @@ struct Options {
     std::string trace;         // empty: no trace
     std::string screenshotDir; // empty: the default folder
     std::string dataDir;       // empty: the per-user settings folder
+
+    // Headless runs only.
+    DrawMode draw = DrawMode::Every;
 };
 
 // The options, or an error text (empty when the command line is fine).

@@ -19,11 +19,11 @@ std::mutex gLoaderMutex;
 ClassLoader gLoader;
 
 // A thread that environment() attached leaves the VM when it ends; a thread that was attached
-// by someone else is left to them.
+// by someone else is left to them, and so is a VM that has been taken away (it may be gone).
 struct ThreadAttachment {
     JavaVM* vm = nullptr;
     ~ThreadAttachment() {
-        if (vm) vm->DetachCurrentThread();
+        if (vm && vm == gVm.load()) vm->DetachCurrentThread();
     }
 };
 thread_local ThreadAttachment tAttachment;

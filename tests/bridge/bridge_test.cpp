@@ -3,6 +3,7 @@
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
 #include "base/Log.h"
+#include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
@@ -160,6 +161,28 @@ TEST_F(BridgeTest, HostMethodThatThrowsLeavesNothingPendingForTheNextCall) {
     onSceneEnter(0);
     EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()),
               (std::vector<std::string>{"reportFlurryWithEvent(\"E_RETRY_BUTTON\")", "onSceneEnter(0)"}));
+}
+
+TEST_F(BridgeTest, CallsMadeWhileTheHostStartsReachItInOrderOnceItIsReady) {
+    spoke::jni::holdCalls();
+    std::vector<std::string> expected;
+    for (const BridgeCall& c : everyCall()) {
+        c.call();
+        expected.push_back(c.received);
+    }
+    // The caller's texts may be gone by the time the host is ready.
+    std::string event = "T_HELP";
+    reportFlurryWithEvent(event.c_str());
+    event = "overwritten";
+    launchWebView(nullptr);
+    expected.push_back("reportFlurryWithEvent(\"T_HELP\")");
+    EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()), std::vector<std::string>{});
+
+    spoke::jni::releaseCalls();
+    EXPECT_FALSE(spoke::jni::callsHeld());
+    EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()), expected);
+    showExitAd();
+    EXPECT_EQ(testjvm::takeCalls(testjvm::fullHost()), std::vector<std::string>{"showExitAd()"});
 }
 
 TEST_F(BridgeTest, NullStringDropsItsCallOnly) {

@@ -33,11 +33,12 @@ FADE_TO_RESULT = 18  # 0.3 s
 class Run:
     """One headless run: the script's lines, then the trace as a list of events."""
 
-    def __init__(self, lines, size="640x960", data_dir=None, name="run", frames=None):
+    def __init__(self, lines, size="640x960", data_dir=None, name="run", frames=None, draw=None,
+                 shots=None):
         os.makedirs(OUT, exist_ok=True)
         self.dir = tempfile.mkdtemp(prefix=name + "-", dir=OUT)
         self.data_dir = data_dir or os.path.join(self.dir, "data")
-        self.shots = os.path.join(self.dir, "shots")
+        self.shots = shots or os.path.join(self.dir, "shots")
         script = os.path.join(self.dir, "script.txt")
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
@@ -46,11 +47,14 @@ class Run:
                "--screenshot-dir", self.shots, "--data-dir", self.data_dir]
         if frames is not None:
             cmd += ["--frames", str(frames)]
+        if draw is not None:
+            cmd += ["--draw", draw]
         self.proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
         if self.proc.returncode != 0:
             raise AssertionError(f"unicycle exited {self.proc.returncode}:\n{self.proc.stderr[-4000:]}")
-        with open(trace) as f:
-            self.events = [json.loads(line) for line in f if line.strip()]
+        with open(trace, "rb") as f:
+            self.trace_bytes = f.read()
+        self.events = [json.loads(line) for line in self.trace_bytes.decode().splitlines() if line.strip()]
 
     def of(self, event, **fields):
         """Events of a kind whose fields equal the given ones."""

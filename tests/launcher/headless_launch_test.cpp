@@ -188,6 +188,25 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(defaults.frames, -1);
 }
 
+TEST(CommandLineTest, DrawsEveryFrameUnlessOnlyCapturedFramesAreAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        DrawMode draw;
+    };
+    const Case cases[] = {
+        {{"--headless"}, DrawMode::Every},
+        {{"--headless", "--draw", "every"}, DrawMode::Every},
+        {{"--headless", "--draw", "captured"}, DrawMode::Captured},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions p = parseOptions(c.args);
+        ASSERT_EQ(p.error, "") << c.args.back();
+        EXPECT_EQ(p.options.draw, c.draw) << c.args.back();
+    }
+    EXPECT_EQ(parseOptions({"--draw", "sometimes"}).error, "--draw wants every or captured, not sometimes");
+    EXPECT_EQ(parseOptions({"--draw"}).error, "--draw needs a value");
+}
+
 TEST(CommandLineTest, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"--size", "640"},   {"--size", "0x960"}, {"--size", "640x-1"},
