@@ -7,11 +7,12 @@ import unittest
 from headless import FADE_TO_PLAY, OUT, PAUSE_RESUME, GameTestCase, Run
 
 # Screenshots of a still title, the middle of a fade, a ride, the last frame drawn before the
-# background (none is drawn there), the pause menu, and the result with its confetti.
+# background (none is drawn there; the background lets go of the held finger), the pause menu,
+# and the result with its confetti.
 TOUR = ["wait 30", "screenshot title", "tap 7.14", f"wait {FADE_TO_PLAY // 2}", "screenshot fade",
         f"wait {FADE_TO_PLAY}", "down 0 320 300", "wait 1", "up 0 320 300", "wait 20",
         "screenshot riding", "down 1 474 775", "background", "wait 10", "screenshot background",
-        "foreground", "wait 2", "screenshot pause", f"tap {PAUSE_RESUME}", "up 1 474 775", "wait 600",
+        "foreground", "wait 2", "screenshot pause", f"tap {PAUSE_RESUME}", "wait 600",
         "screenshot result", "dump", "screenshot result_again"]
 
 
