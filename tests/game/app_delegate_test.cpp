@@ -246,7 +246,9 @@ TEST_F(LaunchedTest, ARunStaysPausedBehindItsPauseMenu) {
     EXPECT_EQ(countOf("resumeMusic") + countOf("resumeAllEffects"), 0) << "the sound stays paused";
 
     // The pause menu still takes its touches: back to the game thaws the run.
-    auto* backToGame = runner.runningScene()->childByTag(kPauseLayerTag)->childByTag(6)->childByTag(3);
+    const spoke::Node* pause = runner.runningScene()->childByTag(kPauseLayerTag);
+    const spoke::Node* menu = pause ? pause->childByTag(6) : nullptr;
+    const spoke::Node* backToGame = menu ? menu->childByTag(3) : nullptr;
     ASSERT_NE(backToGame, nullptr);
     const Size size = backToGame->contentSize();
     tapAt(backToGame->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));

@@ -103,8 +103,13 @@ class ScreenTest : public ::testing::Test {
         const spoke::Size size = node->contentSize();
         return node->convertToWorldSpace(spoke::Vec2(size.width / 2, size.height / 2));
     }
-    // A finger down and up on the node, as the device reports it.
+    // A finger down and up on the node, as the device reports it; a node that is not there is a
+    // failure, not a crash.
     static void tap(const spoke::Node* node) {
+        if (!node) {
+            ADD_FAILURE() << "no node to tap";
+            return;
+        }
         spoke::Touch touch;
         touch.location = touch.previousLocation = touch.startLocation = worldCentre(node);
         spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
