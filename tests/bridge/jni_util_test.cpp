@@ -43,6 +43,7 @@ class JniUtilTest : public ::testing::Test {
 
 TEST_F(JniUtilTest, FoundMethodTakesEachArgumentKindTheBridgeUses) {
     jclass probe = testjvm::isolatedClass("com.brimly.unicycle.probe.ArgumentProbe");
+    ASSERT_NE(probe, nullptr);
     spoke::jni::rememberClassLoader(env_, probe);
 
     spoke::jni::StaticMethod take;
@@ -89,6 +90,7 @@ TEST_F(JniUtilTest, MissingClassOrMethodAnswersFalseWithNothingPendingAndNoRefer
 
 TEST_F(JniUtilTest, ThreadAttachedLaterFindsClassesThroughTheRememberedLoader) {
     jclass probe = testjvm::isolatedClass("com.brimly.unicycle.probe.ArgumentProbe");
+    ASSERT_NE(probe, nullptr);
     spoke::jni::rememberClassLoader(env_, nullptr);
     EXPECT_FALSE(foundOnNewThread(kProbeClass, "last", "()Ljava/lang/String;"));
 

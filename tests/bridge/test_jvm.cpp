@@ -28,11 +28,13 @@ jint JNICALL captureOutput(FILE*, const char* format, va_list args) {
     return length;
 }
 
-// A Java exception in the test's own plumbing is a broken test setup, not a finding.
-void failOnException(JNIEnv* env, const char* what) {
-    if (!env->ExceptionCheck()) return;
-    env->ExceptionDescribe();
-    FAIL() << what << " threw";
+// A Java exception in the test's own plumbing is a broken test setup, not a finding: the test
+// fails, and the caller stops, as no JNI call may follow an exception left pending.
+bool threw(JNIEnv* env, const char* what) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionDescribe(); // clears it too
+    ADD_FAILURE() << what << " threw";
+    return true;
 }
 
 std::string toString(JNIEnv* env, jstring text) {
@@ -45,13 +47,15 @@ std::string toString(JNIEnv* env, jstring text) {
 jclass loadIsolated(JNIEnv* env, const std::string& folder, const char* className) {
     env->PushLocalFrame(8);
     jclass loader = env->FindClass("com/brimly/unicycle/testing/IsolatedClasses");
-    failOnException(env, "IsolatedClasses");
+    if (threw(env, "IsolatedClasses")) {
+        env->PopLocalFrame(nullptr);
+        return nullptr;
+    }
     jmethodID load =
         env->GetStaticMethodID(loader, "load", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
     jobject found = env->CallStaticObjectMethod(loader, load, env->NewStringUTF(folder.c_str()),
                                                 env->NewStringUTF(className));
-    failOnException(env, className);
-    jclass global = static_cast<jclass>(env->NewGlobalRef(found));
+    jclass global = threw(env, className) ? nullptr : static_cast<jclass>(env->NewGlobalRef(found));
     env->PopLocalFrame(nullptr);
     return global;
 }
@@ -77,12 +81,25 @@ struct Jvm {
         fullHost = loadIsolated(env, std::string(kClasses) + "/host", "com.brimly.unicycle.HostActivity");
         lackingHost =
             loadIsolated(env, std::string(kClasses) + "/lacking", "com.brimly.unicycle.HostActivity");
+        if (!fullHost || !lackingHost) {
+            fail("no test host");
+            return;
+        }
         jmethodID load = env->GetStaticMethodID(fullHost, "loadLibrary", "(Ljava/lang/String;)V");
         jstring path = env->NewStringUTF(UNICYCLE_NATIVE_LIBRARY);
         env->CallStaticVoidMethod(fullHost, load, path);
-        failOnException(env, "loading the game's library");
         env->DeleteLocalRef(path);
+        if (threw(env, "loading the game's library")) {
+            fail("no game library");
+            return;
+        }
         EXPECT_EQ(takeVmLines(), std::vector<std::string>{}) << "while the library loaded";
+    }
+
+    // Without its hosts and the game's library the JVM is no use: no test gets its environment.
+    void fail(const char* what) {
+        ADD_FAILURE() << what;
+        env = nullptr;
     }
 };
 
@@ -118,8 +135,11 @@ std::vector<std::string> takeCalls(jclass host) {
     e->PushLocalFrame(8);
     jmethodID take = e->GetStaticMethodID(host, "takeCalls", "()[Ljava/lang/String;");
     auto calls = static_cast<jobjectArray>(e->CallStaticObjectMethod(host, take));
-    failOnException(e, "takeCalls");
     std::vector<std::string> lines;
+    if (threw(e, "takeCalls")) {
+        e->PopLocalFrame(nullptr);
+        return lines;
+    }
     for (jsize i = 0, n = e->GetArrayLength(calls); i < n; i++) {
         auto line = static_cast<jstring>(e->GetObjectArrayElement(calls, i));
         lines.push_back(toString(e, line));
@@ -134,8 +154,7 @@ std::string callString(jclass owner, const char* method) {
     e->PushLocalFrame(8);
     jmethodID id = e->GetStaticMethodID(owner, method, "()Ljava/lang/String;");
     auto text = static_cast<jstring>(e->CallStaticObjectMethod(owner, id));
-    failOnException(e, method);
-    std::string copy = text ? toString(e, text) : std::string();
+    std::string copy = !threw(e, method) && text ? toString(e, text) : std::string();
     e->PopLocalFrame(nullptr);
     return copy;
 }

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
 #include "base/Trace.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,8 @@ TEST_F(AudioEngineTest, EveryRequestIsTracedWithItsFields) {
 }
 
 TEST_F(AudioEngineTest, FilesAreFoundByBareNameAndAMissingOneIsLoggedOnce) {
-    const fs::path root = fs::path(::testing::TempDir()) / "audio_engine_test_root";
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.path();
     fs::create_directories(root / "sounds");
     std::ofstream(root / "sounds" / "SE_Enter.mp3") << "not really sound";
     ResourcePaths::shared().setRoot(root.string());
@@ -175,7 +177,6 @@ TEST_F(AudioEngineTest, FilesAreFoundByBareNameAndAMissingOneIsLoggedOnce) {
     for (const std::string& line : logged_)
         mentions += line.find("Nowhere.mp3") != std::string::npos;
     EXPECT_EQ(mentions, 1);
-    fs::remove_all(root);
 }
 
 // A second of a 440 Hz tone as a 16-bit mono WAV file.
@@ -204,18 +205,12 @@ class MixerBackendTest : public ::testing::Test {
         std::string error;
         mixer_ = MixerAudioBackend::open(&error);
         if (!mixer_) GTEST_SKIP() << "no SDL2_mixer device: " << error;
-        // Named after the test: ctest runs the tests side by side.
-        tone_ = (fs::path(::testing::TempDir()) /
-                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_tone.wav"))
-                    .string();
         writeTone(tone_);
     }
-    void TearDown() override {
-        mixer_.reset();
-        fs::remove(tone_);
-    }
+    void TearDown() override { mixer_.reset(); }
     std::unique_ptr<MixerAudioBackend> mixer_;
-    std::string tone_;
+    const scratch::ScratchFolder folder_;
+    const std::string tone_ = folder_.file("tone.wav");
 };
 
 TEST_F(MixerBackendTest, StopByIdHaltsOnlyThatChannel) {

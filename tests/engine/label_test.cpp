@@ -5,6 +5,7 @@
 #include "runtime/View.h"
 #include "scene/FontAtlas.h"
 #include "scene/Label.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,8 @@ TEST_F(LabelTest, FontConfigChangeLaysOutAgain) {
 }
 
 TEST_F(LabelTest, MissingOrMalformedFontIsLoggedOnceAndDrawsNothing) {
-    const std::string garbage = testing::TempDir() + "not_a_font.ttf";
+    const scratch::ScratchFolder folder;
+    const std::string garbage = folder.file("not_a_font.ttf");
     std::ofstream(garbage) << "this is not a TrueType file";
     std::vector<std::string> lines;
     setLogSink([&](const std::string&, LogPriority, const std::string& text) { lines.push_back(text); });

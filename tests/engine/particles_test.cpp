@@ -2,6 +2,7 @@
 #include "engine/case_name.h"
 #include "render/DrawList.h"
 #include "scene/ParticleSystem.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // Writes a description with the given extra keys (already XML) and returns its full path. The
-// file is named after the running test too: ctest runs the tests side by side.
+// folder lasts the whole run; the file is named after the running test too.
 std::string writeDescription(const std::string& name, const std::string& keys) {
-    const std::string path =
-        testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+    static const scratch::ScratchFolder folder("descriptions");
+    const std::string path = folder.file(
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name);
     std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                         << keys << "</dict>\n</plist>\n";
     return path;
@@ -208,7 +210,8 @@ TEST(ParticleSystemTest, OneLongFrameAtTheHighestRateStopsAtTheParticleLimit) {
 TEST(ParticleSystemTest, MissingOrMalformedDescriptionEmitsNothing) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string&, LogPriority, const std::string& text) { lines.push_back(text); });
-    const std::string broken = testing::TempDir() + "broken.plist";
+    const scratch::ScratchFolder folder;
+    const std::string broken = folder.file("broken.plist");
     std::ofstream(broken) << "<plist><dict><key>duration</key><real>1</real>";
     for (const std::string& name : {std::string("particle/no_such.plist"), broken}) {
         SCOPED_TRACE(name);

@@ -3,6 +3,7 @@
 #include "render/DrawList.h"
 #include "render/Texture.h"
 #include "render/sdl/SdlRenderer.h"
+#include "scratch_folder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -126,7 +127,8 @@ TEST_F(RendererTest, UploadsAgainWhenPixelsChangeAndDropsDeadTextures) {
 TEST_F(RendererTest, SavesTheFrameAsPng) {
     addRect(list, nullptr, Rect(0, 0, 10, 10), Rgba{255, 0, 0, 255});
     renderer->drawFrame(list, kClear);
-    const std::string path = testing::TempDir() + "renderer_frame.png";
+    const scratch::ScratchFolder folder;
+    const std::string path = folder.file("frame.png");
     ASSERT_TRUE(renderer->savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);

@@ -3,6 +3,8 @@
 #include "engine/case_name.h"
 #include "storage/SettingsStore.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -30,10 +32,6 @@ std::string readAll(const fs::path& path) {
 class SettingsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("settings_store_test_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
         savedFolder_ = store().dataFolder();
         store().setDataFolder(folder_.string());
         setLogSink(
@@ -45,7 +43,6 @@ class SettingsStoreTest : public ::testing::Test {
         setLogSink(nullptr);
         trace::setSink(nullptr);
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored_);
-        fs::remove_all(folder_, ignored_);
     }
     static SettingsStore& store() { return SettingsStore::shared(); }
     static void reopen() { store().close(); }
@@ -63,7 +60,9 @@ class SettingsStoreTest : public ::testing::Test {
         return found;
     }
 
-    fs::path folder_;
+    scratch::ScratchFolder scratch_;
+    // The store makes its folder itself: the test's folder starts without it.
+    const fs::path folder_ = scratch_.path() / "data";
     std::string savedFolder_;
     std::vector<std::string> logged_;
     std::error_code ignored_;

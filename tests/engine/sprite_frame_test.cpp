@@ -5,11 +5,11 @@
 #include "render/Texture.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
+#include "scratch_folder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,10 +83,6 @@ class SpriteFrameTest : public testing::RuntimeTest {
         ResourcePaths::shared().setRoot(TEST_ASSETS);
         ResourcePaths::shared().setSearchPaths({"images"});
         clearCaches();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("sprite_frame_test_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
         setLogSink(
             [this](const std::string&, LogPriority, const std::string& text) { lines_.push_back(text); });
     }
@@ -95,7 +91,6 @@ class SpriteFrameTest : public testing::RuntimeTest {
         clearCaches();
         ResourcePaths::shared().setRoot(savedRoot_);
         ResourcePaths::shared().setSearchPaths(savedPaths_);
-        fs::remove_all(folder_);
         // Tests that follow may measure with the view as it was.
         runner().view()->setContentScale(savedScale_);
         RuntimeTest::TearDown();
@@ -108,17 +103,17 @@ class SpriteFrameTest : public testing::RuntimeTest {
     // The test's folder becomes the resource root, with the real images linked into it, so
     // written files and real sheets are both found by bare name.
     void useWrittenFiles() {
-        fs::create_directory_symlink(fs::path(TEST_ASSETS) / "images", folder_ / "images");
-        ResourcePaths::shared().setRoot(folder_.string());
+        fs::create_directory_symlink(fs::path(TEST_ASSETS) / "images", folder_.path() / "images");
+        ResourcePaths::shared().setRoot(folder_.path().string());
     }
 
     std::string writeFile(const std::string& name, const std::string& content) {
-        const std::string path = (folder_ / name).string();
+        const std::string path = folder_.file(name);
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
     std::string writeTexture() {
-        const std::string path = (folder_ / kTexture).string();
+        const std::string path = folder_.file(kTexture);
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormat(0, kTextureWidth, kTextureHeight, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(surface, nullptr, 0xff00ff00u);
@@ -133,7 +128,7 @@ class SpriteFrameTest : public testing::RuntimeTest {
         return false;
     }
 
-    fs::path folder_;
+    scratch::ScratchFolder folder_;
     std::vector<std::string> lines_;
 
   private:

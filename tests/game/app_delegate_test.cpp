@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "recording_host.h"
+#include "scratch_folder.h"
 
 #include "Game/GameScene.h"
 #include "Utils/SoundManager.h"
@@ -15,11 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,9 +48,7 @@ class AppDelegateTest : public ::testing::Test {
         spoke::SceneRunner::shared().setView(std::make_unique<spoke::View>("host", frame()));
         spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
         spoke::ResourcePaths::shared().setSearchPaths({});
-        std::filesystem::remove_all(dataFolder_);
-        std::filesystem::create_directories(dataFolder_);
-        spoke::SettingsStore::shared().setDataFolder(dataFolder_.string());
+        spoke::SettingsStore::shared().setDataFolder(dataFolder_.path().string());
         SoundManager::destroyInstance();
         spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
             if (event == "audio") audio_.push_back({fieldOf(fields, "op"), fieldOf(fields, "file")});
@@ -69,7 +65,6 @@ class AppDelegateTest : public ::testing::Test {
         spoke::SceneRunner::shared().shutdown();
         SoundManager::destroyInstance();
         spoke::SettingsStore::shared().close();
-        std::filesystem::remove_all(dataFolder_);
     }
     virtual Size frame() const { return Size(640, 1136); }
 
@@ -97,9 +92,7 @@ class AppDelegateTest : public ::testing::Test {
     std::vector<std::string> lines_;
 
   private:
-    std::filesystem::path dataFolder_ = std::filesystem::temp_directory_path() /
-                                        ("app-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch::ScratchFolder dataFolder_{"app"};
 };
 
 struct Phone {
@@ -253,7 +246,9 @@ TEST_F(LaunchedTest, ARunStaysPausedBehindItsPauseMenu) {
     EXPECT_EQ(countOf("resumeMusic") + countOf("resumeAllEffects"), 0) << "the sound stays paused";
 
     // The pause menu still takes its touches: back to the game thaws the run.
-    auto* backToGame = runner.runningScene()->childByTag(kPauseLayerTag)->childByTag(6)->childByTag(3);
+    const spoke::Node* pause = runner.runningScene()->childByTag(kPauseLayerTag);
+    const spoke::Node* menu = pause ? pause->childByTag(6) : nullptr;
+    const spoke::Node* backToGame = menu ? menu->childByTag(3) : nullptr;
     ASSERT_NE(backToGame, nullptr);
     const Size size = backToGame->contentSize();
     tapAt(backToGame->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));

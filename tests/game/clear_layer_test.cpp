@@ -181,6 +181,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEach
             EXPECT_TRUE(s.contains(label->position())) << "row " << i + 1 << " inside its panel";
     }
 
+    ASSERT_TRUE(layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag));
     const spoke::Size moreApps = layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag)->contentSize();
     const spoke::Size title = firstButton(layer, kLowerMenuTag)->contentSize();
     EXPECT_TRUE(screens::samePoint(layer->childByTag(kRetryMenuTag)->position(),
@@ -220,7 +221,9 @@ TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
 TEST_P(ResultTest, MoreAppsOpensTheWallAndTheScreenStays) {
     ClearLayer* layer = showResult(512, {512, 0, 0});
     forget();
-    tap(layer->childByTag(kLowerMenuTag)->childByTag(kMoreAppsTag));
+    const Node* lowerMenu = layer->childByTag(kLowerMenuTag);
+    ASSERT_TRUE(lowerMenu && lowerMenu->childByTag(kMoreAppsTag));
+    tap(lowerMenu->childByTag(kMoreAppsTag));
     EXPECT_EQ(host_.calls(),
               (std::vector<std::string>{"showWallAd()", "reportFlurryWithEvent(\"E_RECOMMEND_BUTTON\")"}));
     EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);

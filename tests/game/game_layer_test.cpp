@@ -85,8 +85,10 @@ TEST_P(RigGeometryTest, FollowsTheWindowHeight) {
         EXPECT_NEAR(boxLength(ride::bodyTagged(world, GameLayer::kFrontShinTag)), 60 * s, 1e-3);
         EXPECT_NEAR(boxLength(ride::bodyTagged(world, GameLayer::kBackShinTag)), 60 * s, 1e-3);
         for (int pedal : {GameLayer::kFrontPedalTag, GameLayer::kBackPedalTag}) {
-            EXPECT_EQ(ride::bodyTagged(world, pedal)->GetMass(), 1) << "pedal " << pedal;
-            EXPECT_EQ(ride::bodyTagged(world, pedal)->GetInertia(), 0) << "pedal " << pedal;
+            const b2Body* body = ride::bodyTagged(world, pedal);
+            ASSERT_NE(body, nullptr) << "pedal " << pedal;
+            EXPECT_EQ(body->GetMass(), 1) << "pedal " << pedal;
+            EXPECT_EQ(body->GetInertia(), 0) << "pedal " << pedal;
         }
 
         runFrames(1);
@@ -296,7 +298,9 @@ TEST_P(ContactTest, OnlyTheTorsoOrAThighOnTheGroundEndsTheRun) {
     const Touching& c = GetParam();
     GameScene* scene = startRun();
     runFrames(1);
-    b2Fixture* part = ride::bodyTagged(layer()->getWorld(), c.tag)->GetFixtureList();
+    b2Body* body = ride::bodyTagged(layer()->getWorld(), c.tag);
+    ASSERT_NE(body, nullptr);
+    b2Fixture* part = body->GetFixtureList();
     b2Fixture* ground = layer()->getGroundBody()->GetFixtureList();
     ride::FixtureContact contact(c.groundFirst ? ground : part, c.groundFirst ? part : ground);
     layer()->BeginContact(&contact);
@@ -377,6 +381,10 @@ TEST_F(CameraTest, TheWheelStaysAt160AndTheStripsCoverTheWindow) {
             carry(dx);
             runFrames(1);
             travelled += dx;
+            // A fall ends the run and, a little later, the play scene the checks below look into.
+            GameScene* scene = GameScene::sharedGameScene();
+            ASSERT_NE(scene, nullptr) << "frame " << frame;
+            ASSERT_FALSE(scene->getIsGameOver()) << "the rider fell at frame " << frame;
             spoke::Sprite* wheel = static_cast<spoke::Sprite*>(layer()->childByTag(GameLayer::kWheelTag));
             ASSERT_NEAR(layer()->x() + wheel->x(), 160, 1e-2) << "frame " << frame;
             ASSERT_LE(uncovered(), 0) << "frame " << frame << " after " << travelled << " points";
@@ -384,7 +392,6 @@ TEST_F(CameraTest, TheWheelStaysAt160AndTheStripsCoverTheWindow) {
                         1e-2)
                 << "the ground follows the rider";
         }
-        EXPECT_FALSE(GameScene::sharedGameScene()->getIsGameOver());
         spoke::SceneRunner::shared().shutdown();
     }
 }

@@ -132,8 +132,10 @@ TEST_F(GameSceneTest, TheDistanceSitsInItsFrameAtTheTopRight) {
     EXPECT_EQ(label->position(), spoke::Vec2(300, middle));
     EXPECT_EQ(scene->getPauseMenu()->position(), spoke::Vec2(30, middle));
     for (int tag : {GameScene::kGameLayerTag, GameScene::kScoreFrameTag, GameScene::kScoreLabelTag,
-                    GameScene::kPauseMenuTag})
+                    GameScene::kPauseMenuTag}) {
+        ASSERT_TRUE(scene->childByTag(tag)) << "tag " << tag;
         EXPECT_EQ(scene->childByTag(tag)->zOrder(), tag);
+    }
     EXPECT_EQ(scene->getInputLayer(), layer()->childByTag(GameLayer::kInputLayerTag));
 }
 

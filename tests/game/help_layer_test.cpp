@@ -70,6 +70,11 @@ class HelpBookTest : public ::testing::Test {
                     pages.push_back(sprite);
         return pages;
     }
+    // The backdrop that closes the book, or null.
+    static const spoke::Node* backdropOf(const HelpLayer* book) {
+        const spoke::Node* menu = book->childByTag(kCloseMenuTag);
+        return menu && !menu->children().empty() ? menu->children()[0] : nullptr;
+    }
     static spoke::Rect visible() { return spoke::SceneRunner::shared().view()->visibleRect(); }
     static Vec2 centre() { return Vec2(visible().midX(), visible().midY()); }
 
@@ -107,7 +112,9 @@ TEST_F(HelpBookTest, TheGameBookShowsTheBackdropAndItsOnePageOnly) {
 
 TEST_F(HelpBookTest, TouchingTheBackdropTwiceFadesThePageAndClosesTheBookOnce) {
     spoke::Ref<HelpLayer> book = open(HelpLayer::create());
-    const spoke::Node* backdrop = book->childByTag(kCloseMenuTag)->children()[0];
+    const spoke::Node* backdrop = backdropOf(book.get());
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_FALSE(pagesOf(book.get()).empty());
     spoke::Sprite* page = pagesOf(book.get()).front();
     host_.clear();
 
@@ -130,7 +137,8 @@ TEST_F(HelpBookTest, TouchingTheBackdropTwiceFadesThePageAndClosesTheBookOnce) {
 TEST_F(HelpBookTest, ClosingReportsTheBackSceneItWasGiven) {
     spoke::Ref<HelpLayer> book = open(HelpLayer::createWithDefinedBackScene(GameSceneCode::Result));
     host_.clear();
-    tap(book->childByTag(kCloseMenuTag)->children()[0]);
+    ASSERT_NE(backdropOf(book.get()), nullptr);
+    tap(backdropOf(book.get()));
     runFrames(12);
     EXPECT_EQ(host_.calls(), std::vector<std::string>{"onSceneEnter(2)"});
 }

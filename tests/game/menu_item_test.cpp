@@ -4,6 +4,7 @@
 #include "runtime/Events.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"
+#include "scratch_folder.h"
 #include "utils_fixture.h"
 
 #include <SDL.h>
@@ -108,7 +109,7 @@ class MenuItemTest : public ::testing::Test {
     Handler handler_;
 
   private:
-    utils::ScratchFolder folder_{"utils-menu"};
+    scratch::ScratchFolder folder_{"menu"};
     std::string sheet_;
 };
 

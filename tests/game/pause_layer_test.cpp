@@ -87,8 +87,10 @@ class PauseMenuTest : public ::testing::Test {
         return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
     static spoke::Node* button(PauseLayer* layer, int tag) {
-        for (int menu : {6, 7})
-            if (spoke::Node* found = layer->childByTag(menu)->childByTag(tag)) return found;
+        for (int menuTag : {6, 7}) {
+            spoke::Node* menu = layer->childByTag(menuTag);
+            if (spoke::Node* found = menu ? menu->childByTag(tag) : nullptr) return found;
+        }
         return nullptr;
     }
 
@@ -156,7 +158,9 @@ TEST_F(PauseMenuTest, ATouchOnTheDimmedAreaReachesNothingUnderneath) {
     EXPECT_EQ(inputTouches_, 1);
     EXPECT_EQ(layer->parent(), scene_);
 
-    tapAt(worldCentre(button(layer.get(), 5)));
+    const spoke::Node* moreApps = button(layer.get(), 5);
+    ASSERT_NE(moreApps, nullptr);
+    tapAt(worldCentre(moreApps));
     EXPECT_EQ(host_.calls(), std::vector<std::string>{"delegate moreAppsTouched"})
         << "its own buttons still work";
     EXPECT_EQ(inputTouches_, 1);
@@ -175,7 +179,9 @@ class PauseChoiceTest : public PauseMenuTest, public ::testing::WithParamInterfa
 TEST_P(PauseChoiceTest, SendsTheSceneCodeCallsTheDelegateAndAsksForTheAdvertInOrder) {
     spoke::Ref<PauseLayer> layer = openMenu(GetParam().withDelegate ? &delegate_ : nullptr);
     host_.clear();
-    tapAt(worldCentre(button(layer.get(), GetParam().buttonTag)));
+    const spoke::Node* chosen = button(layer.get(), GetParam().buttonTag);
+    ASSERT_NE(chosen, nullptr);
+    tapAt(worldCentre(chosen));
     EXPECT_EQ(host_.calls(), GetParam().calls);
     EXPECT_EQ(layer->parent() != nullptr, GetParam().staysOpen);
     EXPECT_TRUE(spoke::SceneRunner::shared().isMainLoopPaused())

@@ -11,6 +11,8 @@
 #include "scene/SpriteFrame.h"
 #include "storage/SettingsStore.h"
 
+#include "scratch_folder.h"
+
 #include <box2d/box2d.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -18,11 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace spoke {
@@ -63,12 +63,7 @@ class PlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setUpEngine(frame());
-        dataFolder_ = std::filesystem::temp_directory_path() /
-                      ("ride-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataFolder_);
-        std::filesystem::create_directories(dataFolder_);
-        spoke::SettingsStore::shared().setDataFolder(dataFolder_.string());
+        spoke::SettingsStore::shared().setDataFolder(dataFolder_.path().string());
         spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
             events_.push_back({event, fields, spoke::SceneRunner::shared().frameNumber()});
         });
@@ -79,7 +74,6 @@ class PlayTest : public ::testing::Test {
         spoke::SceneRunner::shared().resumeMainLoop();
         spoke::SceneRunner::shared().shutdown();
         spoke::SettingsStore::shared().close();
-        std::filesystem::remove_all(dataFolder_);
     }
     virtual spoke::Size frame() const { return spoke::Size(640, 960); }
 
@@ -159,7 +153,7 @@ class PlayTest : public ::testing::Test {
     std::vector<TraceEvent> events_;
 
   private:
-    std::filesystem::path dataFolder_;
+    scratch::ScratchFolder dataFolder_{"ride"};
 };
 
 // The body whose sprite carries the tag, or null.

@@ -76,11 +76,21 @@ class ScreenLoopTest : public ScreenTest {
         ASSERT_EQ(running()->className(), className);
         ASSERT_FALSE(spoke::SceneRunner::shared().isInTransition());
     }
-    // The first button of a menu of the result screen.
+    // The first button of a menu of the result screen, or null.
     static spoke::Node* resultButton(int menuTag) {
         spoke::Node* layer = running()->childByTag(1);
         spoke::Node* menu = layer ? layer->childByTag(menuTag) : nullptr;
-        return menu ? menu->children().front() : nullptr;
+        return menu && !menu->children().empty() ? menu->children().front() : nullptr;
+    }
+    // The title's start button, or null.
+    static spoke::Node* startButton() {
+        spoke::Node* menu = running()->childByTag(kMainMenuTag);
+        return menu ? menu->childByTag(kStartTag) : nullptr;
+    }
+    // Taps the node, which must be there.
+    static void tapFound(spoke::Node* node) {
+        ASSERT_NE(node, nullptr);
+        tap(node);
     }
 };
 
@@ -100,20 +110,21 @@ TEST_F(ScreenLoopTest, LoopsThroughTheButtonsWithRealRunsLeaveMemoryWhereItWas) 
     runFrames(2);
     Footprint settled{};
     for (int loop = 0; loop <= kLoopsThroughTheButtons; ++loop) {
-        tap(running()->childByTag(kMainMenuTag)->childByTag(kStartTag));
-        waitFor("GameScene", 1);
+        SCOPED_TRACE("loop " + std::to_string(loop));
+        ASSERT_NO_FATAL_FAILURE(tapFound(startButton()));
+        ASSERT_NO_FATAL_FAILURE(waitFor("GameScene", 1));
         EXPECT_FALSE(titleSheetLoaded()) << "loop " << loop;
-        tap(running()->childByTag(GameScene::kTapToStartTag));
-        waitFor("Scene", kLongestRunFrames);
+        ASSERT_NO_FATAL_FAILURE(tapFound(running()->childByTag(GameScene::kTapToStartTag)));
+        ASSERT_NO_FATAL_FAILURE(waitFor("Scene", kLongestRunFrames));
         ASSERT_TRUE(dynamic_cast<ClearLayer*>(running()->childByTag(1))) << "loop " << loop;
         // Retry once, then back to the title from the result of that run.
-        tap(resultButton(kRetryMenuTag));
-        waitFor("GameScene", 1);
+        ASSERT_NO_FATAL_FAILURE(tapFound(resultButton(kRetryMenuTag)));
+        ASSERT_NO_FATAL_FAILURE(waitFor("GameScene", 1));
         EXPECT_FALSE(resultSheetLoaded()) << "loop " << loop;
-        tap(running()->childByTag(GameScene::kTapToStartTag));
-        waitFor("Scene", kLongestRunFrames);
-        tap(resultButton(kLowerMenuTag));
-        waitFor("TitleLayer", 1);
+        ASSERT_NO_FATAL_FAILURE(tapFound(running()->childByTag(GameScene::kTapToStartTag)));
+        ASSERT_NO_FATAL_FAILURE(waitFor("Scene", kLongestRunFrames));
+        ASSERT_NO_FATAL_FAILURE(tapFound(resultButton(kLowerMenuTag)));
+        ASSERT_NO_FATAL_FAILURE(waitFor("TitleLayer", 1));
         runFrames(1);
         EXPECT_FALSE(resultSheetLoaded()) << "loop " << loop;
         if (loop == 0) {

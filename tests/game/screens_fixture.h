@@ -1,5 +1,6 @@
 #pragma once
 #include "recording_host.h"
+#include "scratch_folder.h"
 
 #include "Utils/SoundManager.h"
 #include "base/ResourcePaths.h"
@@ -15,11 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -106,8 +103,13 @@ class ScreenTest : public ::testing::Test {
         const spoke::Size size = node->contentSize();
         return node->convertToWorldSpace(spoke::Vec2(size.width / 2, size.height / 2));
     }
-    // A finger down and up on the node, as the device reports it.
+    // A finger down and up on the node, as the device reports it; a node that is not there is a
+    // failure, not a crash.
     static void tap(const spoke::Node* node) {
+        if (!node) {
+            ADD_FAILURE() << "no node to tap";
+            return;
+        }
         spoke::Touch touch;
         touch.location = touch.previousLocation = touch.startLocation = worldCentre(node);
         spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
@@ -158,25 +160,7 @@ class ScreenTest : public ::testing::Test {
     std::vector<TraceEvent> events_;
 
   private:
-    // The settings folder of this test alone; a parameterised test's name holds a slash,
-    // which must not make a folder of its own.
-    class StoreFolder {
-      public:
-        StoreFolder() {
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            std::replace(name.begin(), name.end(), '/', '_');
-            path_ = std::filesystem::temp_directory_path() /
-                    ("screens-" + std::to_string(::getpid()) + "-" + name);
-            std::filesystem::remove_all(path_);
-            std::filesystem::create_directories(path_);
-        }
-        ~StoreFolder() { std::filesystem::remove_all(path_); }
-        const std::filesystem::path& path() const { return path_; }
-
-      private:
-        std::filesystem::path path_;
-    };
-    StoreFolder folder_;
+    scratch::ScratchFolder folder_{"screens"};
 };
 
 class LandscapeTest : public ScreenTest {

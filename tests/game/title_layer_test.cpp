@@ -276,7 +276,7 @@ TEST_P(TitleTest, RankingMoreAppsAndHelpCallTheHostInOrderAndTheTitleStays) {
         runFrames(2);
         EXPECT_EQ(running(), title) << button.name;
     }
-    EXPECT_TRUE(running()->childByTag(kHelpBookTag)) << "the help book over the title";
+    ASSERT_TRUE(running()->childByTag(kHelpBookTag)) << "the help book over the title";
     EXPECT_EQ(running()->childByTag(kHelpBookTag)->zOrder(), kHelpBookTag);
 }
 

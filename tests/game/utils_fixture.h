@@ -3,11 +3,10 @@
 #include "runtime/View.h"
 #include "storage/SettingsStore.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,24 +23,6 @@ inline void setUpView(spoke::Size framePixels) {
     spoke::SceneRunner::shared().setView(std::move(view));
 }
 
-// A folder of the test's own under the temporary folder, empty at the start and removed at
-// the end.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::string& purpose)
-        : path_(std::filesystem::temp_directory_path() /
-                (purpose + "-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // Every test starts on a fresh install: an empty settings store in a folder of its own.
 class FreshStoreTest : public ::testing::Test {
   protected:
@@ -53,7 +34,7 @@ class FreshStoreTest : public ::testing::Test {
     static void reopenStore() { store().close(); }
 
   private:
-    ScratchFolder folder_{"utils-store"};
+    scratch::ScratchFolder folder_{"store"};
 };
 
 } // namespace utils

@@ -4,6 +4,7 @@
 #include "jni/JniUtil.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -19,11 +21,6 @@
 namespace {
 
 constexpr const char* kHostClass = "com/brimly/unicycle/HostActivity";
-
-std::string freshFolder() {
-    std::string pattern = testing::TempDir() + "host_test_XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : "";
-}
 
 // One static host method, how to call it, and the trace fields its call must produce.
 struct HostMethod {
@@ -93,9 +90,11 @@ const std::vector<HostMethod>& bridgeMethods() {
 class EmbeddedHostTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dataFolder_ = freshFolder();
+        folder_.emplace("data");
+        dataFolder_ = folder_->path().string();
         started_ = launcher::startEmbeddedJvm(dataFolder_);
     }
+    static void TearDownTestSuite() { folder_.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(started_);
@@ -117,11 +116,13 @@ class EmbeddedHostTest : public testing::Test {
         return !threw;
     }
 
+    static std::optional<scratch::ScratchFolder> folder_;
     static std::string dataFolder_;
     static bool started_;
     std::vector<std::string> bridgeFields_;
 };
 
+std::optional<scratch::ScratchFolder> EmbeddedHostTest::folder_;
 std::string EmbeddedHostTest::dataFolder_;
 bool EmbeddedHostTest::started_ = false;
 
@@ -241,21 +242,29 @@ class EmbeddedJvmDeathTest : public testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// The children make their scratch folders in an inner block: exit does not unwind, and a folder
+// left standing would outlive the child.
 TEST_F(EmbeddedJvmDeathTest, StartAnswersFalseWithoutAJdkOrAHostClass) {
     struct Setting {
         const char* variable;
-        std::string value;
+        std::string value; // empty for an empty folder
         const char* logged;
     };
-    for (const Setting& setting : {Setting{"UNICYCLE_HOST_CLASSPATH", freshFolder(), "no host class"},
+    for (const Setting& setting : {Setting{"UNICYCLE_HOST_CLASSPATH", "", "no host class"},
                                    Setting{"JAVA_HOME", "/nonexistent/jdk", "no JDK found"}}) {
         SCOPED_TRACE(setting.variable);
         EXPECT_EXIT(
             {
-                setenv(setting.variable, setting.value.c_str(), 1);
-                bool first = launcher::startEmbeddedJvm(freshFolder());
-                bool again = launcher::startEmbeddedJvm(freshFolder());
-                std::exit(first || again ? 1 : 0);
+                bool started = false;
+                {
+                    const scratch::ScratchFolder folder;
+                    setenv(setting.variable,
+                           setting.value.empty() ? folder.path().c_str() : setting.value.c_str(), 1);
+                    bool first = launcher::startEmbeddedJvm(folder.file("first"));
+                    bool again = launcher::startEmbeddedJvm(folder.file("again"));
+                    started = first || again;
+                }
+                std::exit(started ? 1 : 0);
             },
             testing::ExitedWithCode(0), setting.logged);
     }
@@ -264,10 +273,15 @@ TEST_F(EmbeddedJvmDeathTest, StartAnswersFalseWithoutAJdkOrAHostClass) {
 TEST_F(EmbeddedJvmDeathTest, AStoppedJvmDoesNotStartAgain) {
     EXPECT_EXIT(
         {
-            bool first = launcher::startEmbeddedJvm(freshFolder());
-            launcher::stopEmbeddedJvm();
-            bool again = launcher::startEmbeddedJvm(freshFolder());
-            std::exit(first && !again && !spoke::jni::javaVM() ? 0 : 1);
+            bool asExpected = false;
+            {
+                const scratch::ScratchFolder folder;
+                bool first = launcher::startEmbeddedJvm(folder.file("first"));
+                launcher::stopEmbeddedJvm();
+                bool again = launcher::startEmbeddedJvm(folder.file("again"));
+                asExpected = first && !again && !spoke::jni::javaVM();
+            }
+            std::exit(asExpected ? 0 : 1);
         },
         testing::ExitedWithCode(0), "once per process|one JVM");
 }

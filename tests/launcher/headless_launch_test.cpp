@@ -2,6 +2,7 @@
 #include "launcher/Launcher.h"
 
 #include "probe_app.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,6 @@ namespace fs = std::filesystem;
 class HeadlessLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / (std::string("launcher_") + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         options.headless = true;
         options.trace = (dir / "trace.jsonl").string();
         options.screenshotDir = (dir / "shots").string();
@@ -58,7 +55,8 @@ class HeadlessLaunchTest : public ::testing::Test {
         return out;
     }
 
-    fs::path dir;
+    const scratch::ScratchFolder folder;
+    const fs::path& dir = folder.path();
     Options options;
 };
 

@@ -1,6 +1,7 @@
 #include "launcher/TraceFile.h"
 
 #include "base/Trace.h"
+#include "scratch_folder.h"
 #include "test_scene.h"
 
 #include <fstream>
@@ -27,7 +28,8 @@ TEST(TraceLineTest, PutsTheFrameAndEventFirst) {
 }
 
 TEST_F(TraceFileTest, StampsEachEventWithTheFrameItHappenedIn) {
-    const std::string path = ::testing::TempDir() + "launcher_trace_test.jsonl";
+    const scratch::ScratchFolder folder;
+    const std::string path = folder.file("trace.jsonl");
     TraceFile trace;
     ASSERT_TRUE(trace.open(path));
     spoke::trace::Event("audio").add("op", "playMusic").add("loop", true).emit();

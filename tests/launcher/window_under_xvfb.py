@@ -15,22 +15,28 @@ START_BUTTON_PIXEL = (170, 960 - 2 * 144)
 PLAY_AREA_PIXEL = (320, 300)
 
 
-def free_display():
-    for number in range(90, 140):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return f":{number}"
-    raise RuntimeError("no free X display number")
+def start_xvfb():
+    """A virtual X server and its display. The server picks a free display number itself and says which
+    once it listens, so runs side by side never race for one."""
+    read_end, write_end = os.pipe()
+    # Without -noreset the server resets when its last client leaves (the xdpyinfo probe below), and a
+    # busy machine lets the game knock on the door while it is closed.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1000x24", "-nolisten",
+                               "tcp", "-noreset"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as said:
+        number = said.readline().strip()
+    if not number:
+        server.wait(timeout=WAIT_SECONDS)
+        raise RuntimeError(f"Xvfb exited with {server.returncode} before it named its display")
+    return server, f":{number}"
 
 
 class WindowTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="unicycle-window-")
-        self.display = free_display()
-        # Without -noreset the server resets when its last client leaves (the xdpyinfo probe below), and a
-        # busy machine lets the game knock on the door while it is closed.
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-                                      "-noreset"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         # Only X11 will do: the game would otherwise quietly play headless.
         self.env["SDL_VIDEODRIVER"] = "x11"

@@ -1,13 +1,20 @@
 #include "base/Log.h"
 #include "storage/SettingsStore.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,15 +23,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 300;
-constexpr int kLongestLifeMicroseconds = 12000; // long enough for the writer to open and commit a few
+constexpr int kRounds = 200;
+constexpr int kMostCommits = 6;                 // commits a writer is let make before its kill
+constexpr int kLongestWriteMicroseconds = 3000; // about one write of the text and the counter here
 constexpr size_t kTextBytes = 6000;             // spans several pages, so a torn write would show
 constexpr const char* kCounter = "counter";
 constexpr const char* kText = "text";
+constexpr const char* kSeedVariable = "UNICYCLE_STORE_KILL_SEED";
 constexpr int kWriterLogged = 3;
 
 std::string textFor(int value) {
     return std::string(kTextBytes, static_cast<char>('a' + value % 26));
+}
+
+// The seed from the environment when it is set, so a failing run can be played again.
+unsigned chooseSeed() {
+    if (const char* given = std::getenv(kSeedVariable))
+        return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+    return std::random_device{}();
 }
 
 // The writer: counts up from the stored value and reports each value once its set has returned.
@@ -39,30 +55,39 @@ std::string textFor(int value) {
     }
 }
 
-// The highest value the writer reported before it died; 0 when it reported none.
-int lastReported(int readFd) {
-    int value = 0, highest = 0;
-    while (read(readFd, &value, sizeof value) == sizeof value)
+// Waits for the writer's next report; false when the writer ended without one.
+bool nextReport(int readFd, int& value) {
+    return read(readFd, &value, sizeof value) == sizeof value;
+}
+
+// The highest value the writer reported, from the given one on, once the pipe is drained.
+int lastReported(int readFd, int highest) {
+    for (int value = 0; nextReport(readFd, value);)
         highest = std::max(highest, value);
     return highest;
 }
 
+// Each round lets a writer commit a chosen number of values, then kills it at a chosen moment
+// within the next write. The writer's reports, not the clock, say what was committed, so the
+// verdict is the same on a loaded machine.
 TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "store_kill_test";
-    fs::remove_all(folder);
+    const scratch::ScratchFolder folder;
     SettingsStore& store = SettingsStore::shared();
-    store.setDataFolder(folder.string());
+    store.setDataFolder(folder.path().string());
     std::vector<std::string> logged;
     setLogSink(
         [&logged](const std::string&, LogPriority, const std::string& text) { logged.push_back(text); });
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = chooseSeed();
+    std::cout << "store kill seed " << seed << " (set " << kSeedVariable << " to play it again)" << std::endl;
+    SCOPED_TRACE(std::string(kSeedVariable) + "=" + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> lifetime(0, kLongestLifeMicroseconds);
+    std::uniform_int_distribution<int> commitsBeforeKill(0, kMostCommits);
+    std::uniform_int_distribution<int> intoTheWrite(0, kLongestWriteMicroseconds);
     int committed = 0;
-    int roundsThatWrote = 0;
     for (int round = 0; round < kRounds; ++round) {
+        const int commits = commitsBeforeKill(random);
+        const auto delay = std::chrono::microseconds(intoTheWrite(random));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         store.close(); // an open SQLite connection must not cross a fork
@@ -73,31 +98,35 @@ TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
             runWriter(fds[1]);
         }
         close(fds[1]);
-        usleep(lifetime(random));
+        int reported = committed;
+        bool writing = true;
+        for (int i = 0; i < commits && writing; ++i)
+            writing = nextReport(fds[0], reported);
+        std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
+        ASSERT_TRUE(writing && WIFSIGNALED(status))
             << "round " << round << ": the writer ended with " << WEXITSTATUS(status);
-        const int reported = lastReported(fds[0]);
+        ASSERT_EQ(reported, committed + commits) << "round " << round << ": the writer skipped a value";
+        reported = lastReported(fds[0], reported);
         close(fds[0]);
 
+        // Every reported value is on the disk; the one being written when the kill came may be too.
         const int stored = store.getInt(kCounter, 0);
-        ASSERT_GE(stored, std::max(committed, reported)) << "round " << round << " lost a committed value";
+        ASSERT_GE(stored, reported) << "round " << round << " lost a committed value";
+        ASSERT_LE(stored, reported + 1) << "round " << round;
         const std::string text = store.getString(kText, "");
         // The text is written just before the counter: it matches the counter or the one after.
         const std::string before = stored == 0 ? std::string() : textFor(stored);
         ASSERT_TRUE(text == before || text == textFor(stored + 1)) << "round " << round;
-        roundsThatWrote += reported > committed;
         committed = stored;
     }
-    EXPECT_GT(roundsThatWrote, kRounds / 4);
     EXPECT_TRUE(logged.empty()) << logged.front();
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     store.close();
     setLogSink(nullptr);
-    fs::remove_all(folder);
 }
 
 } // namespace
