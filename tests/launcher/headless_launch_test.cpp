@@ -234,6 +234,10 @@ struct BadArguments {
     const char* error;
 };
 
+void PrintTo(const BadArguments& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusedArgumentsTest : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P(RefusedArgumentsTest, SaysWhy) {
