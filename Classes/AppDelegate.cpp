@@ -62,7 +62,8 @@ bool AppDelegate::onLaunchFinished() {
     ResourcePaths::shared().setSearchPaths(kSearchPaths);
 
     const Size window = runner.windowSize();
-    spoke::log("windowSize %f x %f", static_cast<double>(window.width), static_cast<double>(window.height));
+    spoke::logDebug("windowSize %f x %f", static_cast<double>(window.width),
+                    static_cast<double>(window.height));
     setWindowSize(window.width, window.height);
 
     AudioEngine& audio = AudioEngine::shared();

@@ -18,6 +18,7 @@ cmake --preset "$PRESET" >/dev/null
 cmake --build --preset "$PRESET" --target unicycle -j "$(nproc)"
 
 GAME="build/$PRESET/desktop/unicycle"
+echo "play: the launcher is $ROOT/$GAME (--help for its options, --headless to run it without a window)"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     exec "$GAME" "$@"

@@ -551,16 +551,16 @@ void GameLayer::updateSpeedStage() {
     float speed = std::fabs(wheelBody_->GetLinearVelocity().x);
     if (speed >= kFastMinSpeed && !speedStages_[kFastStage]) {
         rider_->resetVelocityTwoHands(kFastSweep);
-        spoke::log("change veloc mock %i", static_cast<int>(kFastMinSpeed));
+        spoke::logDebug("change veloc mock %i", static_cast<int>(kFastMinSpeed));
         speedStages_.fill(false);
         speedStages_[kFastStage] = true;
     } else if (speed >= kMediumMinSpeed && speed <= kMediumMaxSpeed && !speedStages_[kMediumStage]) {
         rider_->resetVelocityTwoHands(kMediumSweep);
-        spoke::log("change veloc mock %i", static_cast<int>(kMediumMinSpeed));
+        spoke::logDebug("change veloc mock %i", static_cast<int>(kMediumMinSpeed));
         speedStages_.fill(false);
         speedStages_[kMediumStage] = true;
     } else if (!speedStages_[kSlowStage] && speed <= kSlowMaxSpeed) {
-        spoke::log("rebase");
+        spoke::logDebug("rebase");
         speedStages_[kSlowStage] = true;
         speedStages_[kMediumStage] = false;
         speedStages_[kFastStage] = false;
@@ -625,15 +625,15 @@ void GameLayer::onTapRightButton() {
 }
 
 void GameLayer::changeTouchStatus(InputLayer::TouchStatus status) {
-    spoke::log("%s status:%d", __func__, static_cast<int>(status));
+    spoke::logDebug("%s status:%d", __func__, static_cast<int>(status));
 }
 
 void GameLayer::changeTouchMoved(Vec2 delta) {
-    spoke::log("%s position:%f, %f", __func__, delta.x, delta.y);
+    spoke::logDebug("%s position:%f, %f", __func__, delta.x, delta.y);
 }
 
 void GameLayer::touchMoved(Vec2 position) {
-    spoke::log("%s position:%f, %f", __func__, position.x, position.y);
+    spoke::logDebug("%s position:%f, %f", __func__, position.x, position.y);
 }
 
 void GameLayer::touchBegan(Vec2 position) {

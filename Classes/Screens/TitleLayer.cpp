@@ -260,7 +260,7 @@ Label* TitleLayer::getBestLabel() {
 }
 
 void TitleLayer::allUpperIconMenuVisible(bool show) {
-    log("loaded");
+    logDebug("loaded");
     if (!show) return;
     Node* iconMenu = childByTag(kTagIconMenu);
     if (!iconMenu) return;
@@ -304,7 +304,7 @@ void TitleLayer::rankingTouched(MenuItem*) {
 
 void TitleLayer::moreAppsTouched(MenuItem*) {
     SoundManager::getInstance()->playSound(kEnterSound);
-    log("%s", __func__);
+    logDebug("%s", __func__);
     showWallAd();
     reportFlurryWithEvent("T_RECOMMEND_BUTTON");
 }
@@ -321,7 +321,7 @@ void TitleLayer::soundTouched(MenuItem*) {
     Node* iconMenu = childByTag(kTagIconMenu);
     auto* toggle = iconMenu ? dynamic_cast<ToggleMenuItem*>(iconMenu->childByTag(kTagSoundToggle)) : nullptr;
     if (!toggle) return;
-    log("%s toggle.selected:%d", "soundTouched", toggle->selectedIndex());
+    logDebug("%s toggle.selected:%d", "soundTouched", toggle->selectedIndex());
     SoundManager* sound = SoundManager::getInstance();
     if (toggle->selectedIndex() == 1) {
         sound->setSoundEnable(false);

@@ -25,9 +25,9 @@ Vec2 GameViewHelper::getNativeScreenScale() {
     const View* view = SceneRunner::shared().view();
     if (!view) return {};
     const Size frame = view->frameSize();
-    log("native framesize = %f %f", frame.width, frame.height);
+    logDebug("native framesize = %f %f", frame.width, frame.height);
     const Size visible = view->visibleSize();
-    log("visible size = %f %f", visible.width, visible.height);
+    logDebug("visible size = %f %f", visible.width, visible.height);
     s_nativeScreenScale = Vec2(visible.width / frame.width, visible.height / frame.height);
     return s_nativeScreenScale;
 }

@@ -4,6 +4,7 @@
 #include "base/Trace.h"
 #include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
+#include "launcher/HostRequests.h"
 
 #include <atomic>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <glob.h>
+#include <iterator>
 #include <jni.h>
 #include <sstream>
 #include <thread>
@@ -153,11 +155,24 @@ void JNICALL traceBridge(JNIEnv* env, jclass, jstring method, jstring argsJson) 
     spoke::trace::Event("bridge").add("method", name).addRaw("args", args.empty() ? "[]" : args).emit();
 }
 
-bool registerTraceBridge(JNIEnv* env, jclass host) {
-    JNINativeMethod method{const_cast<char*>("traceBridge"),
-                           const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
-                           reinterpret_cast<void*>(&traceBridge)};
-    if (env->RegisterNatives(host, &method, 1) == JNI_OK) return true;
+// The phone's clock, as the host's exit dialog reads it.
+jlong JNICALL uptimeMillis(JNIEnv*, jclass) {
+    return static_cast<jlong>(hostUptimeMillis());
+}
+
+// The activity finishing: the launcher ends the run after this frame.
+void JNICALL finishGame(JNIEnv*, jclass) {
+    requestQuit();
+}
+
+bool registerLauncherNatives(JNIEnv* env, jclass host) {
+    JNINativeMethod methods[] = {
+        {const_cast<char*>("traceBridge"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&traceBridge)},
+        {const_cast<char*>("uptimeMillis"), const_cast<char*>("()J"), reinterpret_cast<void*>(&uptimeMillis)},
+        {const_cast<char*>("finishGame"), const_cast<char*>("()V"), reinterpret_cast<void*>(&finishGame)},
+    };
+    if (env->RegisterNatives(host, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     spoke::jni::clearException(env);
     return false;
 }
@@ -188,9 +203,10 @@ bool prepareHost(JavaVM* vm, JNIEnv* env) {
                    hostClassPath().c_str());
         return false;
     }
-    if (!registerTraceBridge(env, host)) {
+    if (!registerLauncherNatives(env, host)) {
         env->DeleteLocalRef(host);
-        spoke::log("embedded JVM: the host class %s has no traceBridge method", kHostClass);
+        spoke::log("embedded JVM: the host class %s lacks the traceBridge, uptimeMillis or finishGame method",
+                   kHostClass);
         return false;
     }
     spoke::jni::setJavaVM(vm);
@@ -230,7 +246,8 @@ bool startJvm(const std::string& dataFolder) {
         return false;
     }
     gVm = vm;
-    spoke::log("embedded JVM: %s with the host classes in %s", libjvmPath.c_str(), hostClassPath().c_str());
+    spoke::logDebug("embedded JVM: %s with the host classes in %s", libjvmPath.c_str(),
+                    hostClassPath().c_str());
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "launcher/GameWindow.h"
 
+#include "launcher/Console.h"
 #include "launcher/EmbeddedJvm.h"
+#include "launcher/GraphicsDriver.h"
+#include "launcher/HostRequests.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
 
@@ -52,6 +55,7 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string&
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    keepGraphicsDriverLoaded();
     return std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
 }
 
@@ -87,6 +91,7 @@ void GameWindow::run(long frames, const std::string& screenshotDir) {
         // The bridge calls that waited for the host reach it in the first frame it is ready.
         if (embeddedJvmStartEnded()) finishEmbeddedJvmStart();
         runner.frame(runner.nextDelta(secondsSince(last)));
+        if (quitRequested()) return;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
@@ -100,7 +105,7 @@ void GameWindow::screenshot(const std::string& dir) {
     std::snprintf(name, sizeof name, "window_%06llu.png",
                   static_cast<unsigned long long>(spoke::SceneRunner::shared().frameNumber()));
     const std::string file = (std::filesystem::path(dir) / name).string();
-    if (renderer_->savePng(file)) std::printf("screenshot: %s\n", file.c_str());
+    if (renderer_->savePng(file)) consoleLine("screenshot: %s", file.c_str());
 }
 
 } // namespace launcher

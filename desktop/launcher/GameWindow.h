@@ -24,8 +24,8 @@ class GameWindow {
     // The frame in pixels, as the renderer draws it.
     spoke::Size framePixels() const { return renderer_->pixelSize(); }
 
-    // Runs until the window is closed, or until `frames` frames have run when it is not -1.
-    // F12 writes a screenshot into `screenshotDir`.
+    // Runs until the window is closed or the host finishes the game, or until `frames` frames
+    // have run when it is not -1. F12 writes a screenshot into `screenshotDir` and says where.
     void run(long frames, const std::string& screenshotDir);
 
   private:

@@ -1,8 +1,10 @@
 #include "launcher/HeadlessRun.h"
 
+#include "launcher/HostRequests.h"
 #include "launcher/ScriptPlayer.h"
 #include "runtime/SceneRunner.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace launcher {
@@ -14,9 +16,13 @@ void writeLeadingStores(std::vector<ScriptCommand>& script) {
     script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void runHeadless(const HeadlessPlan& plan) {
+int runHeadless(const HeadlessPlan& plan) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
+    setHostClock([&runner] {
+        return std::llround(static_cast<double>(runner.frameNumber()) * kHeadlessFrameSeconds * 1000);
+    });
     auto runFrame = [&runner, &plan] {
+        if (quitRequested()) return;
         runner.frame(kHeadlessFrameSeconds);
         const long done = static_cast<long>(runner.frameNumber());
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
@@ -26,11 +32,13 @@ void runHeadless(const HeadlessPlan& plan) {
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
-    for (const ScriptCommand& command : plan.script)
-        script.play(command);
+    for (std::size_t i = 0; i < plan.script.size() && !quitRequested(); ++i)
+        script.play(plan.script[i]);
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);
-    while (static_cast<long>(runner.frameNumber()) < total)
+    while (static_cast<long>(runner.frameNumber()) < total && !quitRequested())
         runFrame();
+    setHostClock(nullptr);
+    return script.failedLines();
 }
 
 } // namespace launcher

@@ -24,7 +24,9 @@ constexpr float kHeadlessFrameSeconds = 1.0f / 60;
 // started: they are written now (before launch, at frame 0) and taken off the script.
 void writeLeadingStores(std::vector<ScriptCommand>& script);
 
-// Plays the script from the first frame, then runs frames until `frames` have run in all.
-void runHeadless(const HeadlessPlan& plan);
+// Plays the script from the first frame, then runs frames until `frames` have run in all; a
+// host that finishes the game ends the run after that frame. Every frame reads as 1/60 s on the
+// host's clock. Answers how many script lines could not be run.
+int runHeadless(const HeadlessPlan& plan);
 
 } // namespace launcher

@@ -1,11 +1,14 @@
 #include "launcher/Launcher.h"
 
 #include "audio/AudioEngine.h"
+#include "base/Log.h"
 #include "base/Platform.h"
 #include "launcher/CapturedFrames.h"
+#include "launcher/Console.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GameWindow.h"
 #include "launcher/HeadlessRun.h"
+#include "launcher/HostRequests.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -67,9 +70,8 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
         headless = true;
         if (plan.frames < 0) plan.frames = kFallbackFrames;
         plan.screenshotEvery = kFallbackScreenshotEvery;
-        std::printf("unicycle: no display (%s); running headless, screenshots in %s\n", why.c_str(),
+        consoleLine("unicycle: no display (%s); running headless, screenshots in %s", why.c_str(),
                     std::filesystem::absolute(plan.screenshotDir).string().c_str());
-        std::fflush(stdout);
     }
     stage.offscreen = spoke::SdlRenderer::createOffscreen(o.width, o.height);
     if (stage.offscreen && o.draw == DrawMode::Captured)
@@ -86,6 +88,8 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
         std::fprintf(stderr, "unicycle: no surface to draw on\n");
         return kExitLaunchFailed;
     }
+    // A player at the window needs what went wrong, not what the code is doing.
+    if (!headless && !o.verbose) spoke::setLowestLogPriority(spoke::LogPriority::Warn);
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     const spoke::Size frame = stage.window ? stage.window->framePixels() : spoke::Size(o.width, o.height);
     runner.setView(std::make_unique<spoke::View>(kViewName, frame));
@@ -99,10 +103,11 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
+    int failedLines = 0;
     if (launched) {
         if (headless) {
             finishEmbeddedJvmStart();
-            runHeadless(plan);
+            failedLines = runHeadless(plan);
         } else {
             stage.window->run(o.frames, plan.screenshotDir);
         }
@@ -114,7 +119,14 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     runner.shutdown();
     stopEmbeddedJvm();
     spoke::SettingsStore::shared().flush();
-    return launched ? kExitOk : kExitLaunchFailed;
+    spoke::setLowestLogPriority(spoke::LogPriority::Verbose);
+    if (!launched) return kExitLaunchFailed;
+    if (failedLines > 0) {
+        std::fprintf(stderr, "unicycle: %d script line%s could not be run (each is reported above)\n",
+                     failedLines, failedLines == 1 ? "" : "s");
+        return kExitScriptLinesFailed;
+    }
+    return kExitOk;
 }
 
 } // namespace
@@ -122,6 +134,7 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
 int launch(const Options& o, void (*makeApplication)()) {
     // The desktop stands in for the phone: the game takes its Android paths.
     spoke::setTargetPlatform(spoke::Platform::Android);
+    resetHostRequests();
     HeadlessPlan plan;
     plan.frames = o.frames;
     plan.screenshotDir = o.screenshotDir.empty() ? kDefaultScreenshotDir : o.screenshotDir;

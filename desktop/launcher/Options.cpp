@@ -7,8 +7,9 @@
 namespace launcher {
 namespace {
 
-// A phone frame larger than this is a typing error rather than a device.
-constexpr long kMaxFrameSide = 16384;
+// No phone or monitor has a side longer than this; beyond it a size is a typing error, and the
+// headless runner would take minutes for one frame.
+constexpr long kMaxFrameSide = 8192;
 
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');
@@ -19,6 +20,16 @@ bool parseSize(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+std::string unknownArgument(const std::string& arg) {
+    return (arg.rfind("--", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
+}
+
+// Whether the parser knows the option as one that takes a value: with a value after it, it
+// gives any answer but "unknown".
+bool takesValue(const std::string& arg) {
+    return parseOptions({arg, ""}).error != unknownArgument(arg);
 }
 
 } // namespace
@@ -40,9 +51,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (arg == "--verbose") {
+            o.verbose = true;
+            continue;
+        }
         if (i + 1 >= args.size())
-            return fail(arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg);
+            return fail(takesValue(arg) ? arg + " needs a value" : unknownArgument(arg));
         const std::string& value = args[i + 1];
+        // An empty folder would quietly mean the per-user one: the real settings of the player.
+        if (arg == "--data-dir" && value.empty()) return fail("--data-dir wants a folder, not an empty text");
         if (arg == "--size") {
             if (!parseSize(value, o.width, o.height))
                 return fail("--size wants WIDTHxHEIGHT in pixels, not " + value);
@@ -62,7 +79,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--draw wants every or captured, not " + value);
             o.draw = value == "every" ? DrawMode::Every : DrawMode::Captured;
         } else {
-            return fail("unknown argument " + arg);
+            return fail(unknownArgument(arg));
         }
         ++i;
     }
@@ -72,11 +89,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--draw every|captured] [--help]\n"
+           "                [--screenshot-dir DIR] [--data-dir DIR] [--draw every|captured] [--verbose]\n"
+           "                [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
-           "Right arrow keys press the control buttons, Escape or Backspace is the back key, F12\n"
-           "saves a screenshot. Losing focus or minimising sends the game to the background.\n"
+           "Right arrow keys press the control buttons, Escape or Backspace is the back key (on\n"
+           "the title or result, a second one within 2 s quits), F12 saves a screenshot. Losing\n"
+           "focus or minimising sends the game to the background.\n"
            "\n"
            "  --headless            run without a window: off-screen drawing, 1/60 s a frame, no sound\n"
            "  --size WxH            the frame in pixels\n"
@@ -88,9 +107,12 @@ std::string usageText() {
            "  --data-dir DIR        the settings folder; a fresh folder is a fresh install\n"
            "  --draw every|captured headless: rasterise every frame (the default), or only the\n"
            "                        frames a screenshot takes; the run and its trace are the same\n"
+           "  --verbose             in a window, the game's debug lines on the console too (a\n"
+           "                        headless run always writes them)\n"
            "\n"
            "Exit status: 0 when the run went through, 1 when the game could not start, 2 for bad\n"
-           "arguments (including a script that cannot be read or a trace that cannot be written).\n";
+           "arguments (including a script that cannot be read or a trace that cannot be written),\n"
+           "3 when script lines could not be run (the run still goes to its end).\n";
 }
 
 } // namespace launcher

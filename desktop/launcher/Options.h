@@ -11,13 +11,14 @@ enum class DrawMode { Every, Captured };
 struct Options {
     bool headless = false;
     bool help = false;
+    bool verbose = false;      // the game's debug lines on the window's console too
     int width = 640;           // frame in pixels
     int height = 960;          // frame in pixels
     std::string script;        // empty: no script
     long frames = -1;          // frames to run in all; -1: not given
     std::string trace;         // empty: no trace
     std::string screenshotDir; // empty: the default folder
-    std::string dataDir;       // empty: the per-user settings folder
+    std::string dataDir;       // empty: the per-user settings folder (an empty --data-dir is refused)
 
     // Headless runs only.
     DrawMode draw = DrawMode::Every;

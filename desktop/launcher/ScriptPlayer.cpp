@@ -80,6 +80,7 @@ void ScriptPlayer::play(const ScriptCommand& c) {
     case Kind::Dump:
         return dump(c);
     case Kind::Invalid:
+        ++failedLines_;
         reportError(c.message);
         return;
     }
@@ -155,6 +156,7 @@ void ScriptPlayer::dump(const ScriptCommand& c) {
 }
 
 void ScriptPlayer::fail(const ScriptCommand& c, const std::string& why) {
+    ++failedLines_;
     reportError("line " + std::to_string(c.line) + ": " + why);
 }
 

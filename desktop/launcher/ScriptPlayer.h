@@ -21,6 +21,8 @@ class ScriptPlayer {
     ScriptPlayer(std::function<void()> runFrame, std::string screenshotDir);
 
     void play(const ScriptCommand& command);
+    // The commands played so far that could not be run.
+    int failedLines() const { return failedLines_; }
 
     // Writes one value into the settings store; false when the command is not a store write.
     static bool store(const ScriptCommand& command);
@@ -35,6 +37,7 @@ class ScriptPlayer {
     std::string screenshotDir_;
     TouchTracker touches_;
     Lifecycle lifecycle_;
+    int failedLines_ = 0;
 };
 
 // Writes an "error" event (and a log line) with the message.

@@ -12,6 +12,11 @@ LogSink& sink() {
     return s;
 }
 
+LogPriority& lowestPriority() {
+    static LogPriority lowest = LogPriority::Verbose;
+    return lowest;
+}
+
 char priorityLetter(LogPriority p) {
     switch (p) {
     case LogPriority::Verbose: return 'V';
@@ -35,6 +40,7 @@ std::string format(const char* fmt, va_list args) {
 }
 
 void write(const std::string& tag, LogPriority priority, const std::string& text) {
+    if (priority < lowestPriority()) return;
     if (sink()) {
         sink()(tag, priority, text);
     } else if (tag.empty()) {
@@ -51,6 +57,14 @@ void log(const char* fmt, ...) {
     va_start(args, fmt);
     std::string text = format(fmt, args);
     va_end(args);
+    write("", LogPriority::Warn, text);
+}
+
+void logDebug(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string text = format(fmt, args);
+    va_end(args);
     write("", LogPriority::Debug, text);
 }
 
@@ -62,6 +76,12 @@ void logTagged(LogPriority priority, const char* tag, const char* fmt, ...) {
     write(tag ? tag : "", priority, text);
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLowestLogPriority(LogPriority lowest) {
+    lowestPriority() = lowest;
+}
+
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 } // namespace spoke

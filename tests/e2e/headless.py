@@ -34,14 +34,15 @@ class Run:
     """One headless run: the script's lines, then the trace as a list of events."""
 
     def __init__(self, lines, size="640x960", data_dir=None, name="run", frames=None, draw=None,
-                 shots=None):
+                 shots=None, script=None, expect_status=0):
         os.makedirs(OUT, exist_ok=True)
         self.dir = tempfile.mkdtemp(prefix=name + "-", dir=OUT)
         self.data_dir = data_dir or os.path.join(self.dir, "data")
         self.shots = shots or os.path.join(self.dir, "shots")
-        script = os.path.join(self.dir, "script.txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
+        if script is None:
+            script = os.path.join(self.dir, "script.txt")
+            with open(script, "w") as f:
+                f.write("\n".join(lines) + "\n")
         trace = os.path.join(self.dir, "trace.jsonl")
         cmd = [BIN, "--headless", "--size", size, "--script", script, "--trace", trace,
                "--screenshot-dir", self.shots, "--data-dir", self.data_dir]
@@ -50,8 +51,9 @@ class Run:
         if draw is not None:
             cmd += ["--draw", draw]
         self.proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
-        if self.proc.returncode != 0:
-            raise AssertionError(f"unicycle exited {self.proc.returncode}:\n{self.proc.stderr[-4000:]}")
+        if self.proc.returncode != expect_status:
+            raise AssertionError(f"unicycle exited {self.proc.returncode}, not {expect_status}:\n"
+                                 f"{self.proc.stderr[-4000:]}")
         with open(trace, "rb") as f:
             self.trace_bytes = f.read()
         self.events = [json.loads(line) for line in self.trace_bytes.decode().splitlines() if line.strip()]

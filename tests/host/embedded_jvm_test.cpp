@@ -1,4 +1,5 @@
 #include "launcher/EmbeddedJvm.h"
+#include "launcher/HostRequests.h"
 
 #include "base/Trace.h"
 #include "jni/JniUtil.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -228,6 +230,41 @@ TEST_F(EmbeddedHostTest, TheHostReadsTheWindowSizeFromTheGameLibrary) {
     spoke::SceneRunner::shared().setView(nullptr);
     ASSERT_TRUE(called);
     EXPECT_NE(printed.find("window size 320x480"), std::string::npos) << printed;
+}
+
+// The exit dialog as on a phone: a second back key within 2 s of the first quits the game.
+TEST_F(EmbeddedHostTest, TheExitDialogQuitsOnASecondBackKeyWithinTwoSeconds) {
+    struct Press {
+        long long after; // milliseconds after the press before
+        const char* says;
+        bool quits;
+    };
+    // Long after any earlier press in this process.
+    long long now = launcher::hostUptimeMillis() + 1000000;
+    const Press presses[] = {
+        {0, "host: press back again to quit", false},
+        {2000, "host: press back again to quit", false}, // too late: asked again
+        {1999, "host: quitting the game", true},
+        {1, "host: press back again to quit", false}, // the dialog starts over after a quit
+        {0, "host: quitting the game", true},
+    };
+    for (const Press& press : presses) {
+        now += press.after;
+        SCOPED_TRACE(press.after);
+        launcher::resetHostRequests();
+        launcher::setHostClock([now] { return now; });
+        testing::internal::CaptureStdout();
+        const bool called = callHost(
+            {"showExitAd", "()V",
+             [](const spoke::jni::StaticMethod& m) { m.env->CallStaticVoidMethod(m.classRef, m.method); },
+             nullptr});
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(called);
+        EXPECT_EQ(printed, std::string(press.says) + "\n");
+        EXPECT_EQ(launcher::quitRequested(), press.quits);
+    }
+    launcher::resetHostRequests();
+    EXPECT_EQ(bridgeFields_.size(), std::size(presses)) << "every press reaches the trace";
 }
 
 TEST_F(EmbeddedHostTest, AMissingMethodIsNotFound) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST_F(HeadlessLaunchTest, PlaysTheScriptFrameByFrame) {
     ASSERT_EQ(run({"store probe_best float 5.5", "wait 2", "tap 5.7", "wait 1", "down 0 220 520",
                    "up 0 220 520", "key back", "background", "wait 2", "foreground", "screenshot shot",
                    "dump", "tap 5.9", "up 4 0 0", "jump"}),
-              kExitOk);
+              kExitScriptLinesFailed);
     ProbeApp& app = *ProbeApp::current;
     EXPECT_FLOAT_EQ(app.bestAtLaunch, 5.5f) << "leading store lines are written before launch";
 
@@ -128,7 +129,8 @@ TEST_F(HeadlessLaunchTest, RunsFramesInAllAfterTheScript) {
 }
 
 TEST_F(HeadlessLaunchTest, BackgroundTwiceIsAnErrorAndTheRunGoesOn) {
-    ASSERT_EQ(run({"background", "background", "foreground", "foreground", "wait 1"}), kExitOk);
+    ASSERT_EQ(run({"background", "background", "foreground", "foreground", "wait 1"}),
+              kExitScriptLinesFailed);
     EXPECT_EQ(ProbeApp::current->lifecycle, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_EQ(traceWith(R"("event":"error")").size(), 2u);
     EXPECT_EQ(ProbeApp::current->updates, 1);
@@ -143,6 +145,46 @@ TEST_F(HeadlessLaunchTest, BackgroundCancelsTheFingersOnTheScreenFirst) {
     EXPECT_EQ(traceWith(R"("event":"error")"),
               (std::vector<std::string>{
                   R"({"frame":1,"event":"error","message":"line 4: up: touch 0 is not down"})"}));
+}
+
+TEST_F(HeadlessLaunchTest, FailedLinesLetTheRunGoToItsEndAndAreCountedAtTheExit) {
+    ::testing::internal::CaptureStderr();
+    const int status = run({"bogus", "wait 2", "tap 9.9", "wait 1", "screenshot end"});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitScriptLinesFailed);
+    EXPECT_EQ(ProbeApp::current->updates, 3);
+    EXPECT_EQ(traceWith(R"("event":"screenshot")").size(), 1u) << "the lines after a failure still run";
+    const std::vector<std::string> errors = traceWith(R"("event":"error")");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find(R"("message":"line 1: unknown command bogus")"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find(R"("message":"line 3: tap 9.9: )"), std::string::npos) << errors[1];
+    EXPECT_NE(said.find("script: line 1: unknown command bogus"), std::string::npos) << said;
+    EXPECT_NE(said.find("script: line 3: tap 9.9"), std::string::npos) << said;
+    EXPECT_NE(said.find("unicycle: 2 script lines could not be run"), std::string::npos) << said;
+}
+
+TEST_F(HeadlessLaunchTest, StoresAFloatTooSmallForANormalOne) {
+    ASSERT_EQ(run({"store probe_best float 1e-45", "wait 1"}), kExitOk);
+    EXPECT_EQ(ProbeApp::current->bestAtLaunch, std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(traceWith(R"("event":"store")"),
+              std::vector<std::string>{
+                  R"({"frame":0,"event":"store","key":"probe_best","kind":"float","value":1.40129846e-45})"});
+}
+
+TEST_F(HeadlessLaunchTest, TheHostsClockCountsTheFrames) {
+    ASSERT_EQ(run({"key back", "wait 120", "key back", "wait 1", "key back"}), kExitOk);
+    EXPECT_EQ(ProbeApp::current->backUptimes, (std::vector<long long>{0, 2000, 2017}));
+}
+
+TEST_F(HeadlessLaunchTest, AGameThatQuitsEndsTheRunAfterThatFrame) {
+    options.frames = 100;
+    ASSERT_EQ(
+        run({"wait 2", "key back", "wait 5", "screenshot late", "bogus"}, testing::makeQuittingProbeApp),
+        kExitOk);
+    EXPECT_EQ(ProbeApp::current->updates, 2);
+    EXPECT_EQ(ProbeApp::current->keys, (std::vector<std::string>{"back down", "back up"}));
+    EXPECT_TRUE(traceWith(R"("event":"screenshot")").empty());
+    EXPECT_TRUE(traceWith(R"("event":"error")").empty()) << "the lines after the quit are not played";
 }
 
 TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
@@ -205,15 +247,58 @@ TEST(CommandLineTest, DrawsEveryFrameUnlessOnlyCapturedFramesAreAsked) {
     EXPECT_EQ(parseOptions({"--draw"}).error, "--draw needs a value");
 }
 
-TEST(CommandLineTest, RefusesBadArguments) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--size", "640"},   {"--size", "0x960"}, {"--size", "640x-1"},
-        {"--size"},          {"--frames", "-2"},  {"--frames", "ten"},
-        {"--colour", "red"}, {"stray"},           {"--script", "s.txt"}, // a script only plays headless
-    };
-    for (const auto& args : cases) {
-        EXPECT_NE(parseOptions(args).error, "") << args[0];
-    }
+TEST(CommandLineTest, TakesTheLargestFramesAndVerbose) {
+    ParsedOptions p = parseOptions({"--size", "8192x8192", "--verbose"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.width, 8192);
+    EXPECT_EQ(p.options.height, 8192);
+    EXPECT_TRUE(p.options.verbose);
+    EXPECT_FALSE(parseOptions({}).options.verbose);
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+void PrintTo(const BadArguments& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedArgumentsTest : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(RefusedArgumentsTest, SaysWhy) {
+    EXPECT_EQ(parseOptions(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineTest, RefusedArgumentsTest,
+    ::testing::Values(
+        BadArguments{"SizeWithoutHeight", {"--size", "640"}, "--size wants WIDTHxHEIGHT in pixels, not 640"},
+        BadArguments{"ZeroWidth", {"--size", "0x960"}, "--size wants WIDTHxHEIGHT in pixels, not 0x960"},
+        BadArguments{
+            "NegativeHeight", {"--size", "640x-1"}, "--size wants WIDTHxHEIGHT in pixels, not 640x-1"},
+        BadArguments{"WiderThanAnyScreen",
+                     {"--size", "8193x960"},
+                     "--size wants WIDTHxHEIGHT in pixels, not 8193x960"},
+        BadArguments{
+            "TallerThanAnyScreen", {"--size", "1x16384"}, "--size wants WIDTHxHEIGHT in pixels, not 1x16384"},
+        BadArguments{"SizeWithoutValue", {"--size"}, "--size needs a value"},
+        BadArguments{"DataDirWithoutValue", {"--data-dir"}, "--data-dir needs a value"},
+        BadArguments{"NegativeFrames", {"--frames", "-2"}, "--frames wants a count, not -2"},
+        BadArguments{"WordForFrames", {"--frames", "ten"}, "--frames wants a count, not ten"},
+        BadArguments{"UnknownOptionAlone", {"--bogus"}, "unknown option --bogus"},
+        BadArguments{"UnknownOptionWithAValue", {"--colour", "red"}, "unknown option --colour"},
+        BadArguments{"UnknownOptionAfterAFlag", {"--headless", "--bogus"}, "unknown option --bogus"},
+        BadArguments{"StrayWord", {"stray"}, "unknown argument stray"},
+        // An empty folder would mean the player's own settings folder.
+        BadArguments{
+            "EmptyDataDir", {"--headless", "--data-dir", ""}, "--data-dir wants a folder, not an empty text"},
+        BadArguments{"ScriptInAWindow", {"--script", "s.txt"}, "--script needs --headless"}),
+    [](const ::testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTest, ABadCommandLineExitsWithBadArguments) {
     std::vector<std::string> argv = {"unicycle", "--size", "big"};
     std::vector<char*> raw;
     for (std::string& a : argv)

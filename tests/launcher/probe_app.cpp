@@ -1,5 +1,6 @@
 #include "probe_app.h"
 
+#include "launcher/HostRequests.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 #include "storage/SettingsStore.h"
@@ -42,6 +43,11 @@ void makeFailingProbeApp() {
     app->launchSucceeds = false;
 }
 
+void makeQuittingProbeApp() {
+    makeProbeApp();
+    app->quitsOnBack = true;
+}
+
 bool ProbeApp::onLaunchFinished() {
     if (!launchSucceeds) return false;
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
@@ -71,7 +77,12 @@ bool ProbeApp::onLaunchFinished() {
 
     spoke::KeyListener* keyListener = spoke::KeyListener::create();
     keyListener->keyPressed = [this](spoke::Key key) { keys.push_back(std::string(keyName(key)) + " down"); };
-    keyListener->keyReleased = [this](spoke::Key key) { keys.push_back(std::string(keyName(key)) + " up"); };
+    keyListener->keyReleased = [this](spoke::Key key) {
+        keys.push_back(std::string(keyName(key)) + " up");
+        if (key != spoke::Key::Back) return;
+        backUptimes.push_back(hostUptimeMillis());
+        if (quitsOnBack) requestQuit();
+    };
     spoke::EventDispatcher::shared().addListener(keyListener, scene);
 
     runner.runFirstScene(scene);

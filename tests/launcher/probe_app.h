@@ -27,6 +27,8 @@ class ProbeApp : public spoke::Application {
     void onWillEnterForeground() override { lifecycle.push_back("foreground"); }
 
     bool launchSucceeds = true;
+    bool quitsOnBack = false; // a released back key finishes the game, as the host's exit dialog does
+    std::vector<long long> backUptimes;   // the host's clock at each released back key
     float bestAtLaunch = -1;              // the settings value "probe_best" when the game launched
     std::vector<TouchSeen> buttonTouches; // touches claimed by the button (tag 5.7)
     std::vector<std::string> keys;        // "back down", "back up", ...
@@ -43,5 +45,7 @@ class ProbeApp : public spoke::Application {
 void makeProbeApp();
 // Makes a ProbeApp whose launch fails.
 void makeFailingProbeApp();
+// Makes a ProbeApp that quits on the back key.
+void makeQuittingProbeApp();
 
 } // namespace launcher::testing

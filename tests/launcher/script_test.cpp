@@ -62,6 +62,16 @@ TEST(ScriptTest, KeepsTheArguments) {
     EXPECT_EQ(real.storeValue, "512.0");
 }
 
+TEST(ScriptTest, FloatsTooSmallForANormalFloatAreStillFloats) {
+    // The smallest denormal, and values that round to it or to zero.
+    for (const char* value : {"1e-45", "1.4e-45", "-1e-45", "1e-40", "1e-50", "0x1p-149"}) {
+        ScriptCommand c = parsed(std::string("store k float ") + value);
+        EXPECT_EQ(c.kind, Kind::Store) << value << ": " << c.message;
+    }
+    EXPECT_EQ(parsed("store k float 1e39").kind, Kind::Invalid) << "beyond the largest float";
+    EXPECT_EQ(parsed("store k float inf").kind, Kind::Invalid);
+}
+
 TEST(ScriptTest, CommentsAndBlankLinesAreNoCommands) {
     for (const char* line : {"", "   ", "# a comment", "  #0 is not a step at the start of a line", "#"}) {
         EXPECT_FALSE(parseScriptLine(line, 1)) << line;

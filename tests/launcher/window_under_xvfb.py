@@ -1,4 +1,5 @@
 """The game in a real window on a virtual X display, driven by synthesised mouse and key events."""
+import ctypes
 import os
 import shutil
 import signal
@@ -13,6 +14,41 @@ WAIT_SECONDS = 30
 # y from the top.
 START_BUTTON_PIXEL = (170, 960 - 2 * 144)
 PLAY_AREA_PIXEL = (320, 300)
+# The exit dialog takes a second back key within 2 s.
+QUIT_CONFIRM_SECONDS = 2
+# Lines the game writes for whoever debugs it, which a player's console leaves out.
+DEBUG_LINES = ("D/main: spokeGameInit", "windowSize 320.000000 x 480.000000", "onTouchesBegan position:")
+
+
+def close_window(display, window):
+    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
 
 
 def start_xvfb():
@@ -43,8 +79,10 @@ class WindowTest(unittest.TestCase):
         self.until(lambda: self.x("xdpyinfo").returncode == 0, "the X server")
         self.trace = os.path.join(self.dir, "trace.jsonl")
         self.shots = os.path.join(self.dir, "shots")
+
+    def start_game(self, *args):
         self.game = subprocess.Popen([BIN, "--trace", self.trace, "--screenshot-dir", self.shots, "--data-dir",
-                                      os.path.join(self.dir, "data")],
+                                      os.path.join(self.dir, "data"), *args],
                                      env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
                                  "the game's window")[0]
@@ -52,13 +90,26 @@ class WindowTest(unittest.TestCase):
         self.until(lambda: self.seen('"enter","class":"TitleLayer"'), "the title")
 
     def tearDown(self):
-        for proc in (self.game, self.xvfb):
-            if proc.poll() is None:
-                proc.send_signal(signal.SIGTERM)
-                proc.wait(timeout=WAIT_SECONDS)
-        if self.game.stdout:
+        # Termination is the window's close, too: a clean exit (also under the leak checker).
+        if self.game_died():
+            status = self.game.returncode
+        elif hasattr(self, "game"):
+            status = self.quit_with(lambda: self.game.send_signal(signal.SIGTERM))[0]
+        else:
+            status = 0
+        if self.xvfb.poll() is None:
+            self.xvfb.send_signal(signal.SIGTERM)
+            self.xvfb.wait(timeout=WAIT_SECONDS)
+        if hasattr(self, "game") and self.game.stdout:
             self.game.stdout.close()
         shutil.rmtree(self.dir, ignore_errors=True)
+        self.assertEqual(status, 0, "the game's exit status")
+
+    def quit_with(self, action):
+        """Does what should end the game and answers its exit status and what it wrote."""
+        action()
+        output = self.game.communicate(timeout=WAIT_SECONDS)[0]
+        return self.game.returncode, output
 
     def x(self, *cmd):
         return subprocess.run(list(cmd), env=self.env, capture_output=True, text=True)
@@ -88,6 +139,33 @@ class WindowTest(unittest.TestCase):
     def click(self, pixel):
         self.x("xdotool", "mousemove", "--window", self.window, str(pixel[0]), str(pixel[1]), "click", "1")
 
+    def repeat_until(self, action, probe, what, every):
+        """Acts until the probe holds: on a loaded machine a click or a key can come before the screen takes it."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            action()
+            try_until = time.monotonic() + every
+            while time.monotonic() < try_until:
+                if probe():
+                    return
+                time.sleep(0.05)
+        self.fail(f"no {what} after {WAIT_SECONDS} s")
+
+    def ask_to_quit(self):
+        """Presses the back key until the exit dialog asks for a second one (presses that go
+        unseen on a loaded machine are more than 2 s apart, so none of them quits)."""
+        asked = len(self.seen('"method":"showExitAd"'))
+        self.repeat_until(lambda: self.x("xdotool", "key", "Escape"),
+                          lambda: len(self.seen('"method":"showExitAd"')) > asked, "the exit dialog",
+                          QUIT_CONFIRM_SECONDS + 0.5)
+
+    def start_a_run(self):
+        self.repeat_until(lambda: self.click(START_BUTTON_PIXEL), lambda: self.seen('"enter","class":"ColourLayer"'),
+                          "the tap-to-start overlay", 2)
+        time.sleep(1.0)  # the fade
+        self.repeat_until(lambda: self.click(PLAY_AREA_PIXEL), lambda: self.seen('"file":"SE_Cheer.mp3"'),
+                          "the start of the run", 2)
+
     def screenshot(self):
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         self.x("xdotool", "key", "F12")
@@ -97,6 +175,7 @@ class WindowTest(unittest.TestCase):
         return path
 
     def test_mouse_keys_and_focus_play_the_game(self):
+        self.start_game()
         self.x("xdotool", "key", "Escape")
         self.until(lambda: self.seen('"method":"showExitAd"') or not self.seen('"event":"bridge"'), "the back key")
         with open(self.screenshot(), "rb") as f:
@@ -124,6 +203,48 @@ class WindowTest(unittest.TestCase):
         time.sleep(0.5)
         self.screenshot()
         self.assertEqual(self.seen('"op":"resumeMusic"'), [])
+
+
+    def test_a_second_back_key_within_two_seconds_quits_cleanly(self):
+        self.start_game()
+        self.ask_to_quit()
+        started = time.monotonic()
+        self.x("xdotool", "key", "Escape")
+        status, output = self.quit_with(lambda: None)
+        self.assertLess(time.monotonic() - started, WAIT_SECONDS)
+        self.assertEqual(status, 0, output)
+        self.assertIn("host: press back again to quit", output)
+        self.assertIn("host: quitting the game", output)
+
+    def test_a_back_key_later_than_two_seconds_asks_again(self):
+        self.start_game()
+        self.ask_to_quit()
+        time.sleep(QUIT_CONFIRM_SECONDS + 0.5)
+        self.ask_to_quit()
+        time.sleep(0.5)
+        self.assertIsNone(self.game.poll(), "the game still runs")
+
+    def test_closing_the_window_quits_cleanly_and_the_console_leaves_out_debug_lines(self):
+        self.start_game()
+        self.start_a_run()
+        self.click(PLAY_AREA_PIXEL)
+        path = self.screenshot()
+        status, output = self.quit_with(lambda: close_window(self.display, self.window))
+        self.assertEqual(status, 0, output)
+        self.assertIn(f"screenshot: {path}", output)
+        self.assertIn("host: now showing the play screen", output)
+        for line in DEBUG_LINES:
+            self.assertNotIn(line, output)
+
+    def test_verbose_shows_the_debug_lines(self):
+        self.start_game("--verbose")
+        self.start_a_run()
+        self.click(PLAY_AREA_PIXEL)
+        time.sleep(0.5)
+        status, output = self.quit_with(lambda: close_window(self.display, self.window))
+        self.assertEqual(status, 0, output)
+        for line in DEBUG_LINES:
+            self.assertIn(line, output)
 
 
 if __name__ == "__main__":

@@ -124,7 +124,7 @@ void InputLayer::onTouchesBegan(const std::vector<spoke::Touch*>& touches) {
     if (!current) return;
     spoke::Vec2 position = current->getTouchPos();
     if (touchDelegate_) touchDelegate_->touchBegan(position);
-    spoke::log("%s position:%lf, %lf", __func__, position.x, position.y);
+    spoke::logDebug("%s position:%lf, %lf", __func__, position.x, position.y);
     setTouchStatus(position, true);
 }
 

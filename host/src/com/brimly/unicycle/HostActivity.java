@@ -21,11 +21,24 @@ public final class HostActivity {
     private static final int SHARE_LAST_RUN = 2;
     // The host shows an interstitial after every third play.
     private static final int PLAYS_PER_INTERSTITIAL = 3;
+    // As on a phone, a second back key this soon after the first quits the game.
+    private static final long QUIT_CONFIRM_MILLIS = 2000;
+
+    // Whether the exit dialog is asking for a second back key, and since when.
+    private static boolean quitPromptShowing;
+    private static long quitPromptAt;
 
     private HostActivity() {}
 
     // Registered by the launcher: hands the call to its trace.
     private static native void traceBridge(String method, String argsJson);
+
+    // Registered by the launcher: the phone's uptime clock in milliseconds.
+    private static native long uptimeMillis();
+
+    // Registered by the launcher: the activity finishes, so the game quits after this frame
+    // (its settings flushed, the JVM shut down).
+    private static native void finishGame();
 
     // Exported by the game's native library: its design window size in points.
     private static native float windowSizeX();
@@ -130,9 +143,19 @@ public final class HostActivity {
         say("advert: interstitial");
     }
 
+    /** The exit dialog: the first back key asks for a second one, which quits within 2 s. */
     public static void showExitAd() {
         report("showExitAd", new BridgeArgs());
-        say("advert: exit dialog");
+        long now = uptimeMillis();
+        if (quitPromptShowing && now - quitPromptAt < QUIT_CONFIRM_MILLIS) {
+            quitPromptShowing = false;
+            say("quitting the game");
+            finishGame();
+            return;
+        }
+        quitPromptShowing = true;
+        quitPromptAt = now;
+        say("press back again to quit");
     }
 
     static void say(String text) {

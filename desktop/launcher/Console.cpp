@@ -1,0 +1,17 @@
+#include "launcher/Console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace launcher {
+
+void consoleLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::putchar('\n');
+    std::fflush(stdout);
+}
+
+} // namespace launcher
