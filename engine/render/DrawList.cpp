@@ -7,6 +7,11 @@ void DrawList::clear() {
     batches_.clear();
 }
 
+void DrawList::setVisibleArea(const Rect& area) {
+    visible_ = area;
+    hasVisibleArea_ = true;
+}
+
 void DrawList::addQuad(Texture* texture, const Vertex (&corners)[4]) {
     if (batches_.empty() || batches_.back().texture != texture)
         batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(vertices_.size()), 0});

@@ -184,6 +184,8 @@ void SceneRunner::draw() {
         if (fade_->elapsed < half) shown = fade_->outgoing.get();
         overlayAlpha = static_cast<uint8_t>(std::lround(std::clamp(thickness, 0.0, 1.0) * 255));
     }
+    // Nodes wholly off the window add nothing; without a view nothing is known to be off it.
+    if (view_) drawList_->setVisibleArea(Rect(0, 0, windowSize().width, windowSize().height));
     if (shown) shown->visit(*drawList_, Transform::identity());
     if (fade_) drawOverlay(Rgba{fade_->colour.r, fade_->colour.g, fade_->colour.b, overlayAlpha});
     if (renderer_) {

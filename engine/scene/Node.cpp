@@ -3,6 +3,7 @@
 #include "action/ActionRunner.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "render/DrawList.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/Scheduler.h"
@@ -350,7 +351,9 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);
-    draw(list, world);
+    if (!drawsInsideContentBox() ||
+        !list.isOutsideVisibleArea(world.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height))))
+        draw(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visit(list, world);
 }
@@ -360,8 +363,8 @@ void Node::draw(DrawList&, const Transform&) {}
 std::string Node::className() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const std::size_t scope = name.rfind("::");
     return scope == std::string::npos ? name : name.substr(scope + 2);
