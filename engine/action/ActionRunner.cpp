@@ -84,7 +84,10 @@ template <class Match> void ActionRunner::stopWhere(Match match) {
 void ActionRunner::removeStopped() {
     // Releasing an action can destroy nodes, whose destructors call back in here: the lists are
     // settled before anything is released.
+    // The spare list keeps its capacity from sweep to sweep; a sweep called back from a release
+    // finds it taken and starts a list of its own.
     std::vector<Entry> finished;
+    finished.swap(spare_);
     auto sweep = [&finished](std::vector<Entry>& list) {
         std::size_t kept = 0;
         for (Entry& e : list) {
@@ -97,6 +100,8 @@ void ActionRunner::removeStopped() {
     };
     sweep(entries_);
     sweep(adding_);
+    finished.clear();
+    if (spare_.capacity() < finished.capacity()) spare_.swap(finished);
 }
 
 } // namespace spoke
