@@ -3,11 +3,13 @@
 // label and the draw list) beside the bare physics step of the same world in the same state, with
 // the heap allocations a frame makes.
 #include "AllocationCounter.h"
+#include "CheapestCallsFloor.h"
 
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
+#include "render/sdl/SdlRenderer.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
@@ -46,16 +48,22 @@ constexpr int kHoldFinger = 1;
 const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
 const std::vector<std::string> kSheets = {"main_gameimage.plist", "help_gameimage.plist"};
 
-// The engine as the game sets it up at launch on a 640 x 960 phone, with the settings store in a
-// folder of the build tree so the runs never touch a player's data. Once per process.
+// The phone the next ride is built for.
+spoke::Size framePixels = kFramePixels;
+
+// The engine as the game sets it up at launch on the phone of framePixels, with the settings
+// store in a folder of the build tree so the runs never touch a player's data. Assets once per
+// process, the view again when the phone changes.
 void setUpEngine() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto view = std::make_unique<spoke::View>("play bench", kFramePixels);
+    static spoke::Size viewPixels;
+    if (viewPixels.width == framePixels.width && viewPixels.height == framePixels.height) return;
+    const bool first = viewPixels.width == 0;
+    viewPixels = framePixels;
+    auto view = std::make_unique<spoke::View>("play bench", framePixels);
     view->setContentScale(kContentScale);
     view->setDesignResolution(kDesign, spoke::ResolutionPolicy::FixedWidth);
     SceneRunner::shared().setView(std::move(view));
+    if (!first) return;
     spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);
     spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
     for (const std::string& sheet : kSheets)
@@ -268,5 +276,42 @@ void BM_PlayWorldStep(benchmark::State& state) {
     SceneRunner::shared().shutdown();
 }
 BENCHMARK(BM_PlayWorldStep)->UseManualTime();
+
+// A drawn frame of the ride, rasterised off-screen at a phone's size, beside the floor of the
+// same quads each drawn with its cheapest SDL call, interleaved frame by frame so drift in the
+// machine's speed hits both alike. The time shown is ours.
+void BM_PlayDrawnFrame(benchmark::State& state) {
+    framePixels = spoke::Size(kFramePixels.width, static_cast<float>(state.range(0)));
+    Ride ride(state);
+    if (!ride.ok()) return;
+    auto renderer = spoke::SdlRenderer::createOffscreen(static_cast<int>(framePixels.width),
+                                                        static_cast<int>(framePixels.height));
+    const spoke::DrawList list = SceneRunner::shared().drawList();
+    renderer->setViewMapping(SceneRunner::shared().view()->pointScale(), spoke::Vec2());
+    renderer->drawFrame(list, spoke::kBlack); // uploads every texture
+    bench::CheapestCallsFloor floor(*renderer);
+    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
+    double ours = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        renderer->drawFrame(list, spoke::kBlack);
+        const Clock::time_point t1 = Clock::now();
+        floor.draw();
+        const Clock::time_point t2 = Clock::now();
+        ours += seconds(t0, t1);
+        floorSeconds += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / frames * 1e3;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? ours / floorSeconds : 0;
+    state.counters["quads"] = static_cast<double>(list.quadCount());
+    state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::cppAllocations() - cpp + bench::sdlAllocations() - sdl) / frames;
+    SceneRunner::shared().shutdown();
+    framePixels = kFramePixels;
+}
+BENCHMARK(BM_PlayDrawnFrame)->Arg(960)->Arg(1136)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its floor: the
-// same geometry, converted beforehand, handed straight to SDL_RenderGeometry one call per
-// texture run (the fewest calls that keep the drawing order).
+// same quads, each drawn with the cheapest SDL call for it from calls prepared beforehand.
 #include "BenchScene.h"
+#include "CheapestCallsFloor.h"
 
 #include "render/DrawList.h"
 #include "render/sdl/SdlRenderer.h"
@@ -18,19 +18,11 @@ namespace {
 
 using namespace spoke;
 
-struct FloorRun {
-    SDL_Texture* texture;
-    int firstVertex;
-    int quadCount;
-};
-
 // The frame to rasterise and both ways of drawing it, on one target.
 struct RasterFixture {
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<bench::CheapestCallsFloor> floor;
     DrawList list;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<FloorRun> runs;
 
     bool prepare(std::string& error) {
         if (!bench::startScene(error)) return false;
@@ -41,33 +33,12 @@ struct RasterFixture {
         const float scale = SceneRunner::shared().view()->pointScale();
         renderer->setViewMapping(scale, Vec2());
         renderer->drawFrame(list, kBlack); // uploads every texture
-        // The floor draws the geometry our renderer hands SDL, so it measures only our overhead.
-        vertices = renderer->submittedVertices();
-        std::size_t longest = 0;
-        for (const SdlRenderer::Run& run : renderer->submittedRuns()) {
-            SDL_Texture* copy = run.texture ? renderer->uploads().get(run.texture) : nullptr;
-            runs.push_back(FloorRun{copy, run.firstVertex, run.quadCount});
-            longest = std::max<std::size_t>(longest, static_cast<std::size_t>(run.quadCount));
-        }
-        for (int q = 0; q < static_cast<int>(longest); ++q) {
-            for (int corner : {0, 1, 2, 1, 3, 2})
-                indices.push_back(q * 4 + corner);
-        }
+        floor = std::make_unique<bench::CheapestCallsFloor>(*renderer);
         return true;
     }
 
     void drawOurs() { renderer->drawFrame(list, kBlack); }
-
-    void drawFloor() {
-        SDL_Renderer* r = renderer->sdlRenderer();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const FloorRun& run : runs) {
-            SDL_RenderGeometry(r, run.texture, vertices.data() + run.firstVertex, run.quadCount * 4,
-                               indices.data(), run.quadCount * 6);
-        }
-        SDL_RenderFlush(r);
-    }
+    void drawFloor() { floor->draw(); }
 };
 
 RasterFixture& fixture(benchmark::State& state) {
@@ -94,12 +65,12 @@ void BM_RasteriseFrameFloor(benchmark::State& state) {
     if (state.error_occurred()) return;
     for (auto _ : state)
         f.drawFloor();
-    state.counters["draw_calls"] = static_cast<double>(f.runs.size());
+    state.counters["draw_calls"] = static_cast<double>(f.floor->callCount());
 }
 BENCHMARK(BM_RasteriseFrameFloor)->Unit(benchmark::kMillisecond);
 
 // Both, interleaved frame by frame so drift in the machine's speed hits them alike; the time
-// shown is ours, the counter is ours over the floor (target: at most 1.15).
+// shown is ours, the counter is ours over the floor (target: at most 1.1).
 void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
     RasterFixture& f = fixture(state);
     if (state.error_occurred()) return;
