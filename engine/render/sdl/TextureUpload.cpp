@@ -53,7 +53,12 @@ void TextureUpload::upload(Texture* texture, Entry& entry) {
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_SetTextureBlendMode(entry.copy, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.copy, SDL_ScaleModeLinear);
+        // SDL's software renderer stretches a blended linear copy through temporary surfaces,
+        // and its geometry samples the nearest texel anyway: nearest there, linear on the GPU.
+        SDL_RendererInfo info{};
+        const bool gpu =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+        SDL_SetTextureScaleMode(entry.copy, gpu ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     if (SDL_UpdateTexture(entry.copy, nullptr, surface->pixels, surface->pitch) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
