@@ -16,7 +16,12 @@ class CheapestCallsFloor {
         vertices_ = renderer.submittedVertices();
         int longest = 0;
         for (const spoke::SdlRenderer::Call& call : renderer.submittedCalls()) {
-            SDL_Texture* copy = call.texture ? renderer.uploads().get(call.texture) : nullptr;
+            SDL_Texture* copy =
+                call.texture
+                    ? renderer.uploads().get(call.texture, call.kind == spoke::SdlRenderer::Call::Kind::Copy
+                                                               ? call.copyKind
+                                                               : spoke::kPlainCopy)
+                    : nullptr;
             calls_.push_back(Prepared{call, copy});
             longest = std::max(longest, call.quadCount);
         }

@@ -290,14 +290,17 @@ void BM_PlayDrawnFrame(benchmark::State& state) {
     renderer->setViewMapping(SceneRunner::shared().view()->pointScale(), spoke::Vec2());
     renderer->drawFrame(list, spoke::kBlack); // uploads every texture
     bench::CheapestCallsFloor floor(*renderer);
-    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     double ours = 0, floorSeconds = 0;
+    uint64_t cpp = 0, sdl = 0;
     for (auto _ : state) {
+        const uint64_t cppBefore = bench::cppAllocations(), sdlBefore = bench::sdlAllocations();
         const Clock::time_point t0 = Clock::now();
         renderer->drawFrame(list, spoke::kBlack);
         const Clock::time_point t1 = Clock::now();
         floor.draw();
         const Clock::time_point t2 = Clock::now();
+        cpp += bench::cppAllocations() - cppBefore;
+        sdl += bench::sdlAllocations() - sdlBefore;
         ours += seconds(t0, t1);
         floorSeconds += seconds(t1, t2);
         state.SetIterationTime(seconds(t0, t1));
@@ -307,8 +310,9 @@ void BM_PlayDrawnFrame(benchmark::State& state) {
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? ours / floorSeconds : 0;
     state.counters["quads"] = static_cast<double>(list.quadCount());
     state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::cppAllocations() - cpp + bench::sdlAllocations() - sdl) / frames;
+    // Both ways of drawing together, per iteration.
+    state.counters["cpp_allocs"] = static_cast<double>(cpp) / frames;
+    state.counters["sdl_allocs"] = static_cast<double>(sdl) / frames;
     SceneRunner::shared().shutdown();
     framePixels = kFramePixels;
 }

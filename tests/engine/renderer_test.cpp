@@ -198,6 +198,49 @@ TEST_F(RendererTest, CopiesFillsAndGeometryKeepTheDrawingOrder) {
     EXPECT_EQ(at(80, kHeight - 80), (Rgba{0, 0, 255, 255}));
 }
 
+// Counts SDL's heap allocations while alive, passing them on to the allocator it replaced.
+class SdlAllocationCount {
+  public:
+    SdlAllocationCount() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, free_);
+        count_ = 0;
+    }
+    ~SdlAllocationCount() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    int count() const { return count_; }
+
+  private:
+    static void* countedMalloc(size_t size) { return ++count_, malloc_(size); }
+    static void* countedCalloc(size_t n, size_t size) { return ++count_, calloc_(n, size); }
+    static void* countedRealloc(void* p, size_t size) { return ++count_, realloc_(p, size); }
+    static inline SDL_malloc_func malloc_;
+    static inline SDL_calloc_func calloc_;
+    static inline SDL_realloc_func realloc_;
+    static inline SDL_free_func free_;
+    static inline int count_ = 0;
+};
+
+// SDL's software renderer rebuilds a texture's blitter (allocating) whenever a copy blits
+// another way than the last copy from it: tinted, translucent, stretched or plain.
+TEST_F(RendererTest, CopiesThatBlitDifferentlyFromOneTextureAllocateNothingOnceDrawn) {
+    Ref<Texture> texture = solidTexture(Rgba{0, 255, 0, 255}, "mixed");
+    addRect(list, texture.get(), Rect(0, 0, 4, 4), Rgba{255, 255, 255, 255});
+    addRect(list, texture.get(), Rect(10, 0, 4, 4), Rgba{128, 128, 128, 255});
+    addRect(list, texture.get(), Rect(20, 0, 4, 4), Rgba{255, 255, 255, 128});
+    addRect(list, texture.get(), Rect(30, 0, 16, 8), Rgba{255, 255, 255, 255});
+    addRect(list, nullptr, Rect(0, 50, 100, 100), Rgba{0, 0, 0, 128});
+    addTurnedRect(list, texture.get(), Rect(40, 40, 20, 20), 30);
+    addRect(list, texture.get(), Rect(50, 0, 4, 4), Rgba{255, 255, 255, 255});
+    for (int i = 0; i < 2; ++i)
+        renderer->drawFrame(list, kClear);
+    SdlAllocationCount allocations;
+    for (int i = 0; i < 5; ++i)
+        renderer->drawFrame(list, kClear);
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(at(11, kHeight - 2), (Rgba{0, 128, 0, 255}));
+    EXPECT_EQ(at(40, kHeight - 2), (Rgba{0, 255, 0, 255}));
+}
+
 TEST_F(RendererTest, TintAndTranslucencyBlendOverTheClearColour) {
     Ref<Texture> white = solidTexture(Rgba{255, 255, 255, 255}, "white");
     addRect(list, white.get(), Rect(0, 0, 50, 50), Rgba{255, 0, 0, 255});

@@ -93,6 +93,15 @@ bool isInvisible(const SDL_Vertex (&c)[kVerticesPerQuad]) {
     return c[0].color.a == 0 && c[1].color.a == 0 && c[2].color.a == 0 && c[3].color.a == 0;
 }
 
+CopyKind copyKindOf(SDL_Color c, const SDL_Rect& source, const SDL_FRect& target) {
+    CopyKind kind = kPlainCopy;
+    if ((c.r & c.g & c.b) != 255) kind |= kColourModulated;
+    if (c.a != 255) kind |= kAlphaModulated;
+    if (static_cast<float>(source.w) != target.w || static_cast<float>(source.h) != target.h)
+        kind |= kStretched;
+    return kind;
+}
+
 // An unrotated, unmirrored quad of one colour whose texture runs the same way as the screen:
 // what a copy or a fill draws (corners TL, TR, BL, BR in pixels, y down).
 bool isUpright(const SDL_Vertex (&c)[kVerticesPerQuad]) {
@@ -255,6 +264,7 @@ void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVertice
         return addGeometry(texture, corners, software);
     call.kind = Call::Kind::Copy;
     call.texture = texture;
+    call.copyKind = copyKindOf(call.colour, call.source, call.target);
     calls_.push_back(call);
 }
 
@@ -300,7 +310,7 @@ void SdlRenderer::submit(Rgb clearColour, bool replay) {
         SDL_Texture* copy = nullptr;
         if (call.texture) {
             if (replay && !uploads_.has(call.texture)) continue;
-            copy = uploads_.get(call.texture);
+            copy = uploads_.get(call.texture, call.kind == Call::Kind::Copy ? call.copyKind : kPlainCopy);
             if (!copy) continue;
         }
         switch (call.kind) {

@@ -47,11 +47,12 @@ class SdlRenderer : public Renderer {
     struct Call {
         enum class Kind { Copy, Fill, Geometry };
         Kind kind;
-        Texture* texture; // null for a fill and for untextured geometry
-        SDL_Rect source;  // a copy's texels
-        SDL_FRect target; // a copy's or a fill's pixels, on whole pixels
-        SDL_Color colour; // a copy's modulation, a fill's colour
-        int firstVertex;  // geometry: its quads in submittedVertices()
+        Texture* texture;  // null for a fill and for untextured geometry
+        SDL_Rect source;   // a copy's texels
+        SDL_FRect target;  // a copy's or a fill's pixels, on whole pixels
+        SDL_Color colour;  // a copy's modulation, a fill's colour
+        CopyKind copyKind; // which SDL copy of the texture a copy draws from
+        int firstVertex;   // geometry: its quads in submittedVertices()
         int quadCount;
     };
     // The last frame's calls exactly as handed to SDL (large geometry quads already split on
