@@ -23,7 +23,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -369,10 +368,6 @@ class LoopFrames {
         ++steady_;
         steadyAllocating_ += made > 0;
         steadyAllocs_ += made;
-        if (made)
-            std::fprintf(stderr, "ALLOC frame %llu made %llu scene %s fading %d\n",
-                         (unsigned long long)(steady_ + other_), (unsigned long long)made,
-                         after ? after->className().c_str() : "-", (int)runner.isInTransition());
     }
     benchmark::State& state_;
     spoke::SdlRenderer& renderer_;
