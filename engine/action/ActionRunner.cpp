@@ -5,6 +5,18 @@
 
 namespace spoke {
 
+namespace {
+// Room the lists have from the start, so that the first actions run during a tick (a ride's
+// first speed change) or stopped together do not grow them in the middle of a steady frame.
+constexpr std::size_t kReservedEntries = 64;
+} // namespace
+
+ActionRunner::ActionRunner() {
+    entries_.reserve(kReservedEntries);
+    adding_.reserve(kReservedEntries);
+    spare_.reserve(kReservedEntries);
+}
+
 ActionRunner& ActionRunner::shared() {
     // Never destroyed: nodes released during exit still stop their actions here.
     static auto* runner = new ActionRunner;

@@ -36,6 +36,7 @@ class ActionRunner {
     void holdNewActions() { ticking_ = true; }
 
   private:
+    ActionRunner();
     struct Entry {
         Node* target;
         Ref<Action> action;
