@@ -30,6 +30,8 @@ class DrawList {
   public:
     // Empties the list; the visible area stays.
     void clear();
+    // Makes room for that many quads, so that frames up to that size never grow the list.
+    void reserve(std::size_t quads);
     // The area the frame shows, in design points; until set, everything is visible.
     void setVisibleArea(const Rect& area);
     // True when a box (design points) shares no point's width of area with the visible area.

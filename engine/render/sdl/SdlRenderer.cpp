@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kIndicesPerQuad = 6;
 constexpr int kVerticesPerQuad = 4;
+constexpr std::size_t kReservedQuads = 256;
 // How far from a whole texel a copy's texture edge may lie (the float error of a sheet's uv).
 constexpr float kTexelSlack = 0.01f;
 
@@ -186,6 +187,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer), uploads_(renderer) {
+    // Room for a busy screen from the first frame on: a screen that draws more than the one
+    // before it does not grow the buffers in its first steady frames.
+    vertices_.reserve(kReservedQuads * kVerticesPerQuad);
+    calls_.reserve(kReservedQuads);
+    growIndices(kReservedQuads);
     // Untextured quads (colour layers, fades) are translucent as often as not.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
