@@ -3,11 +3,14 @@
 // label and the draw list) beside the bare physics step of the same world in the same state, with
 // the heap allocations a frame makes.
 #include "AllocationCounter.h"
+#include "CheapestCallsFloor.h"
 
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
+#include "Screens/TitleLayer.h"
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
+#include "render/sdl/SdlRenderer.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
@@ -21,8 +24,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,8 +39,6 @@ constexpr spoke::Size kFramePixels{640, 960};
 constexpr spoke::Size kDesign{320, 480};
 constexpr float kContentScale = 2;
 constexpr float kFrameSeconds = 1.0f / 60;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 1;
 // Two seconds of riding: the rider is up to speed and every buffer has grown to its size.
 constexpr int kWarmUpFrames = 120;
 // Where the first lift lands: above the control buttons, below the pause button.
@@ -46,16 +49,22 @@ constexpr int kHoldFinger = 1;
 const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
 const std::vector<std::string> kSheets = {"main_gameimage.plist", "help_gameimage.plist"};
 
-// The engine as the game sets it up at launch on a 640 x 960 phone, with the settings store in a
-// folder of the build tree so the runs never touch a player's data. Once per process.
+// The phone the next ride is built for.
+spoke::Size framePixels = kFramePixels;
+
+// The engine as the game sets it up at launch on the phone of framePixels, with the settings
+// store in a folder of the build tree so the runs never touch a player's data. Assets once per
+// process, the view again when the phone changes.
 void setUpEngine() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto view = std::make_unique<spoke::View>("play bench", kFramePixels);
+    static spoke::Size viewPixels;
+    if (viewPixels.width == framePixels.width && viewPixels.height == framePixels.height) return;
+    const bool first = viewPixels.width == 0;
+    viewPixels = framePixels;
+    auto view = std::make_unique<spoke::View>("play bench", framePixels);
     view->setContentScale(kContentScale);
     view->setDesignResolution(kDesign, spoke::ResolutionPolicy::FixedWidth);
     SceneRunner::shared().setView(std::move(view));
+    if (!first) return;
     spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);
     spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
     for (const std::string& sheet : kSheets)
@@ -164,33 +173,6 @@ class Ride {
     int restarts_ = 0;
 };
 
-// A body's motion, to put the world back after a step taken only to be timed.
-struct BodyState {
-    b2Body* body;
-    b2Vec2 position;
-    float angle;
-    b2Vec2 velocity;
-    float spin;
-    bool awake;
-};
-
-void snapshot(b2World* world, std::vector<BodyState>& states) {
-    states.clear();
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-        states.push_back({body, body->GetPosition(), body->GetAngle(), body->GetLinearVelocity(),
-                          body->GetAngularVelocity(), body->IsAwake()});
-    }
-}
-
-void restore(const std::vector<BodyState>& states) {
-    for (const BodyState& s : states) {
-        s.body->SetTransform(s.position, s.angle);
-        s.body->SetLinearVelocity(s.velocity);
-        s.body->SetAngularVelocity(s.spin);
-        s.body->SetAwake(s.awake);
-    }
-}
-
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -237,36 +219,205 @@ void BM_PlayFrame(benchmark::State& state) {
     SceneRunner::shared().shutdown();
 }
 BENCHMARK(BM_PlayFrame)->UseManualTime();
+// The frame without its drawing (scheduler, physics, actions and the draw list's absence), to
+// tell the update's share of a frame from the scene visit's.
+void BM_PlayFrameNoDraw(benchmark::State& state) {
+    Ride ride(state);
+    TimedFrame frame;
+    SceneRunner::shared().stopDrawing();
+    for (auto _ : state) {
+        if (!ride.steer()) break;
+        state.SetIterationTime(frame.run());
+    }
+    SceneRunner::shared().startDrawing();
+    SceneRunner::shared().shutdown();
+}
+BENCHMARK(BM_PlayFrameNoDraw)->UseManualTime();
 
-// The bare step of the play world, timed between the frames of the ride. Each timed step starts
-// from the state the frame's own step is about to start from (pushes of the held button
-// included) and the bodies are put back afterwards, so the frame goes on as if it had not been
-// taken and every step times the same riding rig the frames step. Stepping the world twice a
-// frame instead would double the rider's speed and eat the button's pushes. The frame is timed
-// too, in the same iterations, for the ratio.
+// The bare step of the play world beside the frame that makes it. The step timed is the
+// frame's own b2World::Step, as Box2D times it (b2World::GetProfile), so both sides see the
+// same world in the same state, warm-starting impulses, contacts and sleep timers included,
+// with nothing to put back: a step taken outside the frame could not be undone exactly (the
+// joints' accumulated impulses are Box2D's own, and a step makes and destroys contacts).
 void BM_PlayWorldStep(benchmark::State& state) {
     Ride ride(state);
     TimedFrame frame;
-    std::vector<BodyState> bodies;
     double stepSeconds = 0;
     for (auto _ : state) {
         if (!ride.steer()) break;
-        b2World* world = ride.layer()->getWorld();
-        snapshot(world, bodies);
-        world->SetAutoClearForces(false);
-        const Clock::time_point start = Clock::now();
-        world->Step(kFrameSeconds, kVelocityIterations, kPositionIterations);
-        const double took = seconds(start, Clock::now());
-        world->SetAutoClearForces(true);
-        restore(bodies);
+        frame.run();
+        const double took = ride.layer()->getWorld()->GetProfile().step / 1e3;
         state.SetIterationTime(took);
         stepSeconds += took;
-        frame.run();
     }
     state.counters["frame_per_step"] = stepSeconds > 0 ? frame.totalSeconds / stepSeconds : 0;
     ride.reportInput();
     SceneRunner::shared().shutdown();
 }
 BENCHMARK(BM_PlayWorldStep)->UseManualTime();
+
+// A drawn frame of the ride, rasterised off-screen at a phone's size, beside the floor of the
+// same quads each drawn with its cheapest SDL call, interleaved frame by frame so drift in the
+// machine's speed hits both alike. The time shown is ours.
+void BM_PlayDrawnFrame(benchmark::State& state) {
+    framePixels = spoke::Size(kFramePixels.width, static_cast<float>(state.range(0)));
+    Ride ride(state);
+    if (!ride.ok()) return;
+    auto renderer = spoke::SdlRenderer::createOffscreen(static_cast<int>(framePixels.width),
+                                                        static_cast<int>(framePixels.height));
+    const spoke::DrawList list = SceneRunner::shared().drawList();
+    renderer->setViewMapping(SceneRunner::shared().view()->pointScale(), spoke::Vec2());
+    renderer->drawFrame(list, spoke::kBlack); // uploads every texture
+    bench::CheapestCallsFloor floor(*renderer);
+    double ours = 0, floorSeconds = 0;
+    uint64_t cpp = 0, sdl = 0;
+    for (auto _ : state) {
+        const uint64_t cppBefore = bench::cppAllocations(), sdlBefore = bench::sdlAllocations();
+        const Clock::time_point t0 = Clock::now();
+        renderer->drawFrame(list, spoke::kBlack);
+        const Clock::time_point t1 = Clock::now();
+        floor.draw();
+        const Clock::time_point t2 = Clock::now();
+        cpp += bench::cppAllocations() - cppBefore;
+        sdl += bench::sdlAllocations() - sdlBefore;
+        ours += seconds(t0, t1);
+        floorSeconds += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / frames * 1e3;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? ours / floorSeconds : 0;
+    state.counters["quads"] = static_cast<double>(list.quadCount());
+    state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
+    // Both ways of drawing together, per iteration.
+    state.counters["cpp_allocs"] = static_cast<double>(cpp) / frames;
+    state.counters["sdl_allocs"] = static_cast<double>(sdl) / frames;
+    SceneRunner::shared().shutdown();
+    framePixels = kFramePixels;
+}
+BENCHMARK(BM_PlayDrawnFrame)->Arg(960)->Arg(1136)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The node at a path of tags from the running scene, a negative step being a child by drawing
+// order (-1 the first); null when the path leads nowhere.
+spoke::Node* nodeAt(std::initializer_list<int> path) {
+    spoke::Node* node = SceneRunner::shared().runningScene();
+    for (int step : path) {
+        if (!node) return nullptr;
+        if (step >= 0) {
+            node = node->childByTag(step);
+        } else {
+            const auto& kids = node->children();
+            const std::size_t i = static_cast<std::size_t>(-step - 1);
+            node = i < kids.size() ? kids[i] : nullptr;
+        }
+    }
+    return node;
+}
+
+int nodeCount(const spoke::Node* node) {
+    int count = 1;
+    for (const spoke::Node* child : node->children())
+        count += nodeCount(child);
+    return count;
+}
+
+// Frames of a scripted loop, title -> play -> ride -> fall -> result -> title, each with its heap
+// allocations (SDL's included). A frame that replaces the scene, starts or ends a fade, builds
+// nodes, uploads a texture it draws for the first time (a new scene's sheet), or follows input
+// may allocate; every other frame is steady and must not.
+class LoopFrames {
+  public:
+    LoopFrames(benchmark::State& state, spoke::SdlRenderer& renderer) : state_(state), renderer_(renderer) {}
+    void run(int count) {
+        for (int i = 0; i < count; ++i)
+            one();
+    }
+    void tap(spoke::Node* node) {
+        if (!node) return state_.SkipWithError("a button of the loop was not found");
+        const spoke::Vec2 at = centreOf(node);
+        touch(spoke::TouchPhase::Began, kStartFinger, at);
+        touch(spoke::TouchPhase::Ended, kStartFinger, at);
+        tookInput_ = true;
+    }
+    void noteInput() { tookInput_ = true; }
+    void report() const {
+        state_.counters["steady_frames"] = static_cast<double>(steady_);
+        state_.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating_);
+        state_.counters["steady_allocs"] = static_cast<double>(steadyAllocs_);
+        state_.counters["other_frames"] = static_cast<double>(other_);
+    }
+
+  private:
+    void one() {
+        SceneRunner& runner = SceneRunner::shared();
+        const spoke::Scene* scene = runner.runningScene();
+        const bool fading = runner.isInTransition();
+        const int nodes = scene ? nodeCount(scene) : 0;
+        const uint64_t uploads = renderer_.uploads().uploadCount();
+        const uint64_t before = bench::cppAllocations() + bench::sdlAllocations();
+        runner.frame(kFrameSeconds);
+        const uint64_t made = bench::cppAllocations() + bench::sdlAllocations() - before;
+        const spoke::Scene* after = runner.runningScene();
+        const bool built = after != scene || runner.isInTransition() != fading ||
+                           (after && nodeCount(after) > nodes) ||
+                           renderer_.uploads().uploadCount() != uploads;
+        if (built || std::exchange(tookInput_, false)) {
+            ++other_;
+            return;
+        }
+        ++steady_;
+        steadyAllocating_ += made > 0;
+        steadyAllocs_ += made;
+    }
+    benchmark::State& state_;
+    spoke::SdlRenderer& renderer_;
+    bool tookInput_ = false;
+    uint64_t steady_ = 0, steadyAllocating_ = 0, steadyAllocs_ = 0, other_ = 0;
+};
+
+// Paths of the buttons the loop presses (tags; -1 the first child).
+const std::initializer_list<int> kTitleStart = {7, 14};
+const std::initializer_list<int> kResultTitle = {1, 23, -1};
+constexpr int kOnTitleFrames = 60;
+constexpr int kFadeFrames = 70;
+constexpr int kRideFrames = 600;
+// The fall, the two seconds of scoring and the result's own entrance.
+constexpr int kFallAndResultFrames = 420;
+
+void BM_ScreenLoopAllocations(benchmark::State& state) {
+    setUpEngine();
+    SceneRunner::shared().setRenderer(nullptr);
+    auto renderer = spoke::SdlRenderer::createOffscreen(static_cast<int>(framePixels.width),
+                                                        static_cast<int>(framePixels.height));
+    SceneRunner::shared().runFirstScene(TitleLayer::scene());
+    SceneRunner::shared().setRenderer(renderer.get());
+    LoopFrames frames(state, *renderer);
+    for (auto _ : state) {
+        frames.run(kOnTitleFrames);
+        frames.tap(nodeAt(kTitleStart));
+        frames.run(kFadeFrames);
+        touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
+        touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
+        frames.noteInput();
+        GameScene* play = GameScene::sharedGameScene();
+        if (!play || !riding()) return state.SkipWithError("the loop's ride did not start");
+        Player player(play->getGameLayer());
+        frames.noteInput();
+        for (int i = 0; i < kRideFrames && riding(); ++i) {
+            if (player.steer()) frames.noteInput();
+            frames.run(1);
+        }
+        // Letting go: the rider falls.
+        touch(spoke::TouchPhase::Ended, kHoldFinger, kStartTouch);
+        frames.noteInput();
+        frames.run(kFallAndResultFrames);
+        frames.tap(nodeAt(kResultTitle));
+        frames.run(kFadeFrames);
+        if (state.error_occurred()) return;
+    }
+    frames.report();
+    SceneRunner::shared().shutdown();
+}
+BENCHMARK(BM_ScreenLoopAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its floor: the
-// same geometry, converted beforehand, handed straight to SDL_RenderGeometry one call per
-// texture run (the fewest calls that keep the drawing order).
+// same quads, each drawn with the cheapest SDL call for it from calls prepared beforehand.
+#include "AllocationCounter.h"
 #include "BenchScene.h"
+#include "CheapestCallsFloor.h"
 
 #include "render/DrawList.h"
 #include "render/sdl/SdlRenderer.h"
@@ -10,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -18,19 +21,11 @@ namespace {
 
 using namespace spoke;
 
-struct FloorRun {
-    SDL_Texture* texture;
-    int firstVertex;
-    int quadCount;
-};
-
 // The frame to rasterise and both ways of drawing it, on one target.
 struct RasterFixture {
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<bench::CheapestCallsFloor> floor;
     DrawList list;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<FloorRun> runs;
 
     bool prepare(std::string& error) {
         if (!bench::startScene(error)) return false;
@@ -41,33 +36,12 @@ struct RasterFixture {
         const float scale = SceneRunner::shared().view()->pointScale();
         renderer->setViewMapping(scale, Vec2());
         renderer->drawFrame(list, kBlack); // uploads every texture
-        // The floor draws the geometry our renderer hands SDL, so it measures only our overhead.
-        vertices = renderer->submittedVertices();
-        std::size_t longest = 0;
-        for (const SdlRenderer::Run& run : renderer->submittedRuns()) {
-            SDL_Texture* copy = run.texture ? renderer->uploads().get(run.texture) : nullptr;
-            runs.push_back(FloorRun{copy, run.firstVertex, run.quadCount});
-            longest = std::max<std::size_t>(longest, static_cast<std::size_t>(run.quadCount));
-        }
-        for (int q = 0; q < static_cast<int>(longest); ++q) {
-            for (int corner : {0, 1, 2, 1, 3, 2})
-                indices.push_back(q * 4 + corner);
-        }
+        floor = std::make_unique<bench::CheapestCallsFloor>(*renderer);
         return true;
     }
 
     void drawOurs() { renderer->drawFrame(list, kBlack); }
-
-    void drawFloor() {
-        SDL_Renderer* r = renderer->sdlRenderer();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const FloorRun& run : runs) {
-            SDL_RenderGeometry(r, run.texture, vertices.data() + run.firstVertex, run.quadCount * 4,
-                               indices.data(), run.quadCount * 6);
-        }
-        SDL_RenderFlush(r);
-    }
+    void drawFloor() { floor->draw(); }
 };
 
 RasterFixture& fixture(benchmark::State& state) {
@@ -94,12 +68,12 @@ void BM_RasteriseFrameFloor(benchmark::State& state) {
     if (state.error_occurred()) return;
     for (auto _ : state)
         f.drawFloor();
-    state.counters["draw_calls"] = static_cast<double>(f.runs.size());
+    state.counters["draw_calls"] = static_cast<double>(f.floor->callCount());
 }
 BENCHMARK(BM_RasteriseFrameFloor)->Unit(benchmark::kMillisecond);
 
 // Both, interleaved frame by frame so drift in the machine's speed hits them alike; the time
-// shown is ours, the counter is ours over the floor (target: at most 1.15).
+// shown is ours, the counter is ours over the floor (target: at most 1.1).
 void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
     RasterFixture& f = fixture(state);
     if (state.error_occurred()) return;
@@ -119,5 +93,119 @@ void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
     state.counters["ratio_to_floor"] = floor > 0 ? ours / floor : 0;
 }
 BENCHMARK(BM_RasteriseFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The scene's turned quads alone, the two ways SDL can draw them: our geometry calls (one per
+// texture run) beside one SDL_RenderCopyExF each, from rectangles and angles worked out
+// beforehand. The cheaper one is what the renderer uses for turned quads.
+struct TurnedQuads {
+    struct Turned {
+        SDL_Texture* texture;
+        SDL_Rect source;
+        SDL_FRect target;
+        double degrees;
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    struct Run {
+        SDL_Texture* texture;
+        int firstVertex;
+        int quadCount;
+    };
+    std::vector<Run> geometry;
+    std::vector<Turned> copies;
+    SDL_Renderer* target = nullptr;
+
+    void prepare(SdlRenderer& renderer) {
+        target = renderer.sdlRenderer();
+        vertices = renderer.submittedVertices();
+        int longest = 0;
+        for (const SdlRenderer::Call& call : renderer.submittedCalls()) {
+            if (call.kind != SdlRenderer::Call::Kind::Geometry || !call.texture) continue;
+            SDL_Texture* texture = renderer.uploads().get(call.texture);
+            geometry.push_back(Run{texture, call.firstVertex, call.quadCount});
+            longest = std::max(longest, call.quadCount);
+            const float w = static_cast<float>(call.texture->pixelWidth());
+            const float h = static_cast<float>(call.texture->pixelHeight());
+            for (int q = 0; q < call.quadCount; ++q) {
+                const SDL_Vertex* c = &vertices[static_cast<std::size_t>(call.firstVertex + q * 4)];
+                const float dx = c[1].position.x - c[0].position.x, dy = c[1].position.y - c[0].position.y;
+                const float width = std::hypot(dx, dy);
+                const float height =
+                    std::hypot(c[2].position.x - c[0].position.x, c[2].position.y - c[0].position.y);
+                const float midX = (c[0].position.x + c[3].position.x) / 2;
+                const float midY = (c[0].position.y + c[3].position.y) / 2;
+                const float u0 = std::min(c[0].tex_coord.x, c[3].tex_coord.x);
+                const float u1 = std::max(c[0].tex_coord.x, c[3].tex_coord.x);
+                const float v0 = std::min(c[0].tex_coord.y, c[3].tex_coord.y);
+                const float v1 = std::max(c[0].tex_coord.y, c[3].tex_coord.y);
+                copies.push_back(
+                    Turned{texture,
+                           SDL_Rect{static_cast<int>(u0 * w), static_cast<int>(v0 * h),
+                                    static_cast<int>((u1 - u0) * w), static_cast<int>((v1 - v0) * h)},
+                           SDL_FRect{midX - width / 2, midY - height / 2, width, height},
+                           std::atan2(dy, dx) * 180 / 3.14159265358979});
+            }
+        }
+        for (int q = 0; q < longest; ++q) {
+            for (int corner : {0, 1, 2, 1, 3, 2})
+                indices.push_back(q * 4 + corner);
+        }
+    }
+    void clear() {
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+        SDL_RenderClear(target);
+    }
+    void drawGeometry() {
+        clear();
+        for (const Run& run : geometry) {
+            SDL_RenderGeometry(target, run.texture, vertices.data() + run.firstVertex, run.quadCount * 4,
+                               indices.data(), run.quadCount * 6);
+        }
+        SDL_RenderFlush(target);
+    }
+    void drawCopiesEx() {
+        clear();
+        for (const Turned& t : copies)
+            SDL_RenderCopyExF(target, t.texture, &t.source, &t.target, t.degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(target);
+    }
+};
+
+TurnedQuads& turnedQuads(benchmark::State& state) {
+    static TurnedQuads quads;
+    RasterFixture& f = fixture(state);
+    if (!state.error_occurred() && quads.geometry.empty()) quads.prepare(*f.renderer);
+    return quads;
+}
+
+void reportAllocations(benchmark::State& state, uint64_t cppBefore, uint64_t sdlBefore) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpp_allocs_per_frame"] =
+        static_cast<double>(bench::cppAllocations() - cppBefore) / frames;
+    state.counters["sdl_allocs_per_frame"] =
+        static_cast<double>(bench::sdlAllocations() - sdlBefore) / frames;
+}
+
+void BM_TurnedQuadsAsGeometry(benchmark::State& state) {
+    TurnedQuads& quads = turnedQuads(state);
+    if (state.error_occurred()) return;
+    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
+    for (auto _ : state)
+        quads.drawGeometry();
+    reportAllocations(state, cpp, sdl);
+    state.counters["quads"] = static_cast<double>(quads.copies.size());
+}
+BENCHMARK(BM_TurnedQuadsAsGeometry)->Unit(benchmark::kMillisecond);
+
+void BM_TurnedQuadsAsRotatedCopies(benchmark::State& state) {
+    TurnedQuads& quads = turnedQuads(state);
+    if (state.error_occurred()) return;
+    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
+    for (auto _ : state)
+        quads.drawCopiesEx();
+    reportAllocations(state, cpp, sdl);
+    state.counters["quads"] = static_cast<double>(quads.copies.size());
+}
+BENCHMARK(BM_TurnedQuadsAsRotatedCopies)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Plays every screen headless at the two reference phones and keeps the screenshots for the
-# README in docs/screenshots/<width>x<height>/.
-#   scripts/screenshots.sh [build folder, default build/debug]
+# README in docs/screenshots/<width>x<height>/ (or in <output folder>/<width>x<height>/).
+#   scripts/screenshots.sh [build folder, default build/debug] [output folder]
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 GAME="${1:-$ROOT/build/debug}/desktop/unicycle"
+OUT_ROOT="${2:-$ROOT/docs/screenshots}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 for size in 640x960 640x1136; do
@@ -14,7 +15,7 @@ for size in 640x960 640x1136; do
     # The right control button sits at 0.17 of the height from the bottom, right of the middle.
     right_x=$((width * 237 / 320))
     right_y=$((height * 83 / 100))
-    out="$ROOT/docs/screenshots/$size"
+    out="$OUT_ROOT/$size"
     work=$(mktemp -d)
     mkdir -p "$out"
     cat >"$work/tour.script" <<SCRIPT

@@ -202,6 +202,8 @@ void GameLayer::initResource() {
     createButtons(width, height);
 
     rider_ = PersonSprite::create();
+    for (float sweep : {kSlowSweep, kMediumSweep, kFastSweep})
+        rider_->prepareSweeps(sweep);
     addChild(rider_, kRiderTag, kRiderTag);
     rider_->setPosition(width / 2, 0.6f * height);
     rider_->setVisible(true);

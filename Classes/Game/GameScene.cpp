@@ -181,7 +181,11 @@ void GameScene::gameStart() {
 }
 
 void GameScene::showScore() {
-    getScoreLabel()->setText(distanceText(score_));
+    // A ride reports its distance every frame; the label is laid out only when its text changes.
+    char text[kDistanceTextSize];
+    writeDistanceText(score_, text);
+    spoke::Label* label = getScoreLabel();
+    if (label->text() != text) label->setText(text);
 }
 
 void GameScene::updateScore(float distance) {

@@ -69,6 +69,11 @@ Sequence::Sequence(std::vector<Ref<Action>> actions, double duration)
     : TimedAction(duration), actions_(std::move(actions)) {}
 
 void Sequence::start(Node* target) {
+    // Its parts may have been re-timed since the last run.
+    double duration = 0;
+    for (const Ref<Action>& action : actions_)
+        duration += durationOf(*action);
+    setDuration(duration);
     TimedAction::start(target);
     current_ = 0;
     done_ = false;

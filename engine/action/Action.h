@@ -46,6 +46,8 @@ class TimedAction : public Action {
     static constexpr double kTimeTolerance = 1e-9;
 
     double duration() const { return duration_; }
+    // A new length, for the next time the action starts (an action kept to be run again).
+    void setDuration(double seconds) { duration_ = seconds > 0 ? seconds : 0; }
     double elapsed() const { return elapsed_; }
     void start(Node* target) override;
     void step(double dt) override;

@@ -5,6 +5,18 @@
 
 namespace spoke {
 
+namespace {
+// Room the lists have from the start, so that the first actions run during a tick (a ride's
+// first speed change) or stopped together do not grow them in the middle of a steady frame.
+constexpr std::size_t kReservedEntries = 64;
+} // namespace
+
+ActionRunner::ActionRunner() {
+    entries_.reserve(kReservedEntries);
+    adding_.reserve(kReservedEntries);
+    spare_.reserve(kReservedEntries);
+}
+
 ActionRunner& ActionRunner::shared() {
     // Never destroyed: nodes released during exit still stop their actions here.
     static auto* runner = new ActionRunner;
@@ -84,7 +96,10 @@ template <class Match> void ActionRunner::stopWhere(Match match) {
 void ActionRunner::removeStopped() {
     // Releasing an action can destroy nodes, whose destructors call back in here: the lists are
     // settled before anything is released.
+    // The spare list keeps its capacity from sweep to sweep; a sweep called back from a release
+    // finds it taken and starts a list of its own.
     std::vector<Entry> finished;
+    finished.swap(spare_);
     auto sweep = [&finished](std::vector<Entry>& list) {
         std::size_t kept = 0;
         for (Entry& e : list) {
@@ -97,6 +112,8 @@ void ActionRunner::removeStopped() {
     };
     sweep(entries_);
     sweep(adding_);
+    finished.clear();
+    if (spare_.capacity() < finished.capacity()) spare_.swap(finished);
 }
 
 } // namespace spoke

@@ -36,6 +36,7 @@ class ActionRunner {
     void holdNewActions() { ticking_ = true; }
 
   private:
+    ActionRunner();
     struct Entry {
         Node* target;
         Ref<Action> action;
@@ -45,6 +46,7 @@ class ActionRunner {
     void removeStopped();
     std::vector<Entry> entries_; // in order of running
     std::vector<Entry> adding_;  // run during a tick; joins after it
+    std::vector<Entry> spare_;   // the stopped ones of the last sweep go here, released
     bool ticking_ = false;
 };
 

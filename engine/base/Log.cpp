@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 namespace spoke {
 namespace {
@@ -19,35 +19,46 @@ LogPriority& lowestPriority() {
 
 char priorityLetter(LogPriority p) {
     switch (p) {
-    case LogPriority::Verbose: return 'V';
-    case LogPriority::Debug: return 'D';
-    case LogPriority::Info: return 'I';
-    case LogPriority::Warn: return 'W';
-    case LogPriority::Error: return 'E';
+    case LogPriority::Verbose:
+        return 'V';
+    case LogPriority::Debug:
+        return 'D';
+    case LogPriority::Info:
+        return 'I';
+    case LogPriority::Warn:
+        return 'W';
+    case LogPriority::Error:
+        return 'E';
     }
     return '?';
 }
 
-std::string format(const char* fmt, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n < 0) return fmt;
-    std::string out(static_cast<std::size_t>(n), '\0');
-    std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-    return out;
-}
+// Lines up to this long are formatted on the stack: writing one to stderr allocates nothing.
+constexpr std::size_t kShortLine = 512;
 
-void write(const std::string& tag, LogPriority priority, const std::string& text) {
-    if (priority < lowestPriority()) return;
+void write(const char* tag, LogPriority priority, const char* text) {
     if (sink()) {
         sink()(tag, priority, text);
-    } else if (tag.empty()) {
-        std::fprintf(stderr, "%s\n", text.c_str());
+    } else if (*tag == '\0') {
+        std::fprintf(stderr, "%s\n", text);
     } else {
-        std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag.c_str(), text.c_str());
+        std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag, text);
     }
+}
+
+// A line below the lowest priority shown is never formatted.
+void formatAndWrite(const char* tag, LogPriority priority, const char* fmt, va_list args) {
+    if (priority < lowestPriority()) return;
+    char shortLine[kShortLine];
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(shortLine, sizeof shortLine, fmt, copy);
+    va_end(copy);
+    if (n < 0) return write(tag, priority, fmt);
+    if (static_cast<std::size_t>(n) < sizeof shortLine) return write(tag, priority, shortLine);
+    std::string longLine(static_cast<std::size_t>(n), '\0');
+    std::vsnprintf(longLine.data(), longLine.size() + 1, fmt, args);
+    write(tag, priority, longLine.c_str());
 }
 
 } // namespace
@@ -55,25 +66,22 @@ void write(const std::string& tag, LogPriority priority, const std::string& text
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    formatAndWrite("", LogPriority::Warn, fmt, args);
     va_end(args);
-    write("", LogPriority::Warn, text);
 }
 
 void logDebug(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    formatAndWrite("", LogPriority::Debug, fmt, args);
     va_end(args);
-    write("", LogPriority::Debug, text);
 }
 
 void logTagged(LogPriority priority, const char* tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    formatAndWrite(tag ? tag : "", priority, fmt, args);
     va_end(args);
-    write(tag ? tag : "", priority, text);
 }
 
 void setLowestLogPriority(LogPriority lowest) {

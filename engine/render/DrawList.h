@@ -28,7 +28,17 @@ struct DrawBatch {
 // steady frame allocates nothing.
 class DrawList {
   public:
+    // Empties the list; the visible area stays.
     void clear();
+    // Makes room for that many quads, so that frames up to that size never grow the list.
+    void reserve(std::size_t quads);
+    // The area the frame shows, in design points; until set, everything is visible.
+    void setVisibleArea(const Rect& area);
+    // True when a box (design points) shares no point's width of area with the visible area.
+    bool isOutsideVisibleArea(const Rect& box) const {
+        return hasVisibleArea_ && (box.maxX() <= visible_.minX() || box.minX() >= visible_.maxX() ||
+                                   box.maxY() <= visible_.minY() || box.minY() >= visible_.maxY());
+    }
     // Appends one quad; starts a new batch when the texture differs from the last quad's.
     void addQuad(Texture* texture, const Vertex (&corners)[4]);
 
@@ -39,6 +49,8 @@ class DrawList {
   private:
     std::vector<Vertex> vertices_;
     std::vector<DrawBatch> batches_;
+    Rect visible_;
+    bool hasVisibleArea_ = false;
 };
 
 } // namespace spoke

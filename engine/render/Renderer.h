@@ -17,12 +17,12 @@ class Renderer {
     virtual Size pixelSize() const = 0;
     // Pixels per design point and the design point drawn at the bottom-left pixel.
     virtual void setViewMapping(float pixelsPerPoint, Vec2 originPoints) = 0;
-    // Clears to the colour, draws every batch (one SDL_RenderGeometry call per batch), and
-    // shows the result (a window) or keeps it for readback (off-screen).
+    // Clears to the colour, draws every quad in order, and shows the result (a window) or keeps
+    // it for readback (off-screen).
     virtual void drawFrame(const DrawList& list, Rgb clearColour) = 0;
     // Writes the last drawn frame as a PNG; false (with a log line) on failure.
     virtual bool savePng(const std::string& path) = 0;
-    // Number of geometry calls made by the last frame (one per batch).
+    // Number of draw calls made by the last frame.
     virtual int lastFrameDrawCalls() const = 0;
 };
 

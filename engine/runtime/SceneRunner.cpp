@@ -20,6 +20,7 @@ namespace {
 constexpr double kDefaultInterval = 1.0 / 60;
 // A fade is over once its elapsed time reaches its length, give or take this.
 constexpr double kFadeTolerance = 1e-9;
+constexpr std::size_t kReservedQuads = 256;
 
 // A replacement is usually asked for by a callback of the scene being replaced, so the scene
 // must outlive that callback: it is freed when the frame ends.
@@ -50,7 +51,11 @@ SceneRunner& SceneRunner::shared() {
     return *runner;
 }
 
-SceneRunner::SceneRunner() : drawList_(std::make_unique<DrawList>()) {}
+SceneRunner::SceneRunner() : drawList_(std::make_unique<DrawList>()) {
+    // A busy screen's worth, so that the first frames of a screen busier than the last do not
+    // grow the list.
+    drawList_->reserve(kReservedQuads);
+}
 
 SceneRunner::~SceneRunner() = default;
 
@@ -184,6 +189,8 @@ void SceneRunner::draw() {
         if (fade_->elapsed < half) shown = fade_->outgoing.get();
         overlayAlpha = static_cast<uint8_t>(std::lround(std::clamp(thickness, 0.0, 1.0) * 255));
     }
+    // Nodes wholly off the window add nothing; without a view nothing is known to be off it.
+    if (view_) drawList_->setVisibleArea(Rect(0, 0, windowSize().width, windowSize().height));
     if (shown) shown->visit(*drawList_, Transform::identity());
     if (fade_) drawOverlay(Rgba{fade_->colour.r, fade_->colour.g, fade_->colour.b, overlayAlpha});
     if (renderer_) {

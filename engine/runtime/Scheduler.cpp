@@ -6,6 +6,18 @@
 
 namespace spoke {
 
+namespace {
+// Room the lists have from the start, so that a callback scheduled in the middle of a screen
+// does not grow them in a steady frame.
+constexpr std::size_t kReservedCallbacks = 64;
+} // namespace
+
+Scheduler::Scheduler() {
+    everyFrame_.reserve(kReservedCallbacks);
+    timers_.reserve(kReservedCallbacks);
+    adding_.reserve(kReservedCallbacks);
+}
+
 Scheduler& Scheduler::shared() {
     // Never destroyed: nodes released during exit still unschedule themselves here.
     static auto* scheduler = new Scheduler;

@@ -34,6 +34,7 @@ class Scheduler {
     void tick(float dt);
 
   private:
+    Scheduler();
     struct Timer {
         Node* target;
         std::string key;

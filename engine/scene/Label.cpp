@@ -11,6 +11,8 @@ namespace spoke {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::size_t kReservedGlyphs = 16;
+constexpr std::size_t kReservedLines = 4;
 
 // Decodes one UTF-8 sequence at `i` and moves past it; a malformed byte reads as U+FFFD.
 char32_t nextCodePoint(const std::string& text, std::size_t& i) {
@@ -94,6 +96,10 @@ void Label::openFont() {
 void Label::layout() {
     glyphs_.clear();
     lineWidths_.clear();
+    // Room for a short text from the first layout on: a counter that gains a digit, the usual
+    // way a label's text grows, then allocates nothing.
+    glyphs_.reserve(std::max(text_.size(), kReservedGlyphs));
+    lineWidths_.reserve(kReservedLines);
     if (!atlas_ || text_.empty()) {
         setContentSize(atlas_ ? dimensions_ : Size());
         return;

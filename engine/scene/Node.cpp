@@ -3,6 +3,7 @@
 #include "action/ActionRunner.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "render/DrawList.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/Scheduler.h"
@@ -344,13 +345,27 @@ void Node::unscheduleAll() {
     Scheduler::shared().unscheduleAll(this);
 }
 
+namespace {
+
+// The box around the content rectangle once transformed, from its centre and half extents:
+// what Transform::applyToRect gives, in fewer steps, for every node of every frame.
+Rect worldBox(const Transform& t, Size size) {
+    const Vec2 mid = t.apply(Vec2(size.width / 2, size.height / 2));
+    const float halfWidth = (std::abs(t.a) * size.width + std::abs(t.c) * size.height) / 2;
+    const float halfHeight = (std::abs(t.b) * size.width + std::abs(t.d) * size.height) / 2;
+    return Rect(mid.x - halfWidth, mid.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
+}
+
+} // namespace
+
 void Node::visit(DrawList& list, const Transform& parentWorld) {
     if (!visible_) return;
     const Transform world = parentWorld * nodeToParentTransform();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);
-    draw(list, world);
+    if (!drawsInsideContentBox() || !list.isOutsideVisibleArea(worldBox(world, contentSize_)))
+        draw(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visit(list, world);
 }
@@ -360,8 +375,8 @@ void Node::draw(DrawList&, const Transform&) {}
 std::string Node::className() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const std::size_t scope = name.rfind("::");
     return scope == std::string::npos ? name : name.substr(scope + 2);

@@ -124,9 +124,12 @@ class Node : public Object {
     void unscheduleAll();
 
     // Drawing. visit() draws the subtree in order; draw() adds the node's own quads with its
-    // world transform and displayed colour and opacity.
+    // world transform and displayed colour and opacity. A node whose quads all lie inside its
+    // content box (drawsInsideContentBox) is not drawn when that box lies wholly outside the
+    // list's visible area; its children are still visited.
     void visit(DrawList& list, const Transform& parentWorld);
     virtual void draw(DrawList& list, const Transform& world);
+    virtual bool drawsInsideContentBox() const { return false; }
 
     // The C++ class name of the object ("GameScene"), without namespaces.
     std::string className() const;

@@ -25,6 +25,7 @@ class Sprite : public Node {
     void setFrame(SpriteFrame* frame);
 
     void draw(DrawList& list, const Transform& world) override;
+    bool drawsInsideContentBox() const override { return true; }
 
   private:
     Ref<SpriteFrame> frame_;

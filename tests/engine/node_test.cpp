@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -394,6 +395,74 @@ TEST_F(NodeTest, InvisibleNodeHidesItsSubtreeFromTheDrawList) {
     runFrames(1);
     EXPECT_EQ(runner().drawList().quadCount(), 1u);
     EXPECT_EQ(runner().drawList().vertices()[0].colour.r, 3);
+}
+
+struct CullCase {
+    const char* name;
+    Placement placement;
+    bool drawn;
+};
+
+// Marker 1 placed as the case says (content 10 x 10, anchor as given) inside a 100 x 100 area.
+const CullCase kCullCases[] = {
+    {"inside", {Vec2(50, 50), Vec2(), Size(10, 10)}, true},
+    {"straddling the left edge", {Vec2(-5, 50), Vec2(), Size(10, 10)}, true},
+    {"wholly left", {Vec2(-11, 50), Vec2(), Size(10, 10)}, false},
+    {"touching the left edge from outside", {Vec2(-10, 50), Vec2(), Size(10, 10)}, false},
+    {"wholly right", {Vec2(100, 50), Vec2(), Size(10, 10)}, false},
+    {"wholly above", {Vec2(50, 101), Vec2(), Size(10, 10)}, false},
+    {"wholly below", {Vec2(50, -10), Vec2(), Size(10, 10)}, false},
+    {"turned into view", {Vec2(-2, 50), Vec2(1, 0), Size(10, 10), 1, 1, 45}, true},
+    {"scaled into view", {Vec2(-20, 50), Vec2(), Size(10, 10), 3, 1}, true},
+};
+
+class CullTest : public NodeTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(CullTest, ANodeWhollyOffTheVisibleAreaIsNotDrawnButItsChildrenAreVisited) {
+    Node* root = Node::create();
+    ColourLayer* placed = marker(1);
+    place(placed, GetParam().placement);
+    // A child that is always in view, wherever its parent is.
+    ColourLayer* child = marker(2);
+    child->setPosition(placed->convertToNodeSpace(Vec2(40, 40)));
+    placed->addChild(child);
+    root->addChild(placed);
+
+    DrawList list;
+    list.setVisibleArea(Rect(0, 0, 100, 100));
+    root->visit(list, Transform::identity());
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < list.vertices().size(); i += 4)
+        ids.push_back(list.vertices()[i].colour.r);
+    const std::vector<int> expected = GetParam().drawn ? std::vector<int>{1, 2} : std::vector<int>{2};
+    EXPECT_EQ(ids, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, CullTest, ::testing::ValuesIn(kCullCases),
+                         [](const ::testing::TestParamInfo<CullCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST_F(NodeTest, WithoutAVisibleAreaEverythingIsDrawn) {
+    Node* root = Node::create();
+    ColourLayer* far = marker(1);
+    far->setPosition(-1e6f, -1e6f);
+    root->addChild(far);
+    EXPECT_EQ(drawnIds(root).size(), 1u);
+}
+
+TEST_F(NodeTest, TheSceneRunnerCullsToTheWindow) {
+    Scene* scene = startScene();
+    ColourLayer* off = marker(1);
+    off->setPosition(-20, 0);
+    scene->addChild(off);
+    scene->addChild(marker(2));
+    runFrames(1);
+    ASSERT_EQ(runner().drawList().quadCount(), 1u);
+    EXPECT_EQ(runner().drawList().vertices()[0].colour.r, 2);
 }
 
 // Counts its stage callbacks.

@@ -9,7 +9,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace spoke {
 namespace {
@@ -80,17 +83,163 @@ TEST_F(RendererTest, MapsDesignPointsToPixelsWithYFlipped) {
     }
 }
 
-TEST_F(RendererTest, OneGeometryCallPerTextureRun) {
-    Ref<Texture> a = solidTexture(Rgba{0, 255, 0, 255}, "a");
-    Ref<Texture> b = solidTexture(Rgba{255, 255, 0, 255}, "b");
-    Texture* sequence[] = {a.get(), a.get(), a.get(), b.get(), b.get(), a.get()};
-    for (int i = 0; i < 6; ++i)
-        addRect(list, sequence[i], Rect(i * 10.0f, 0, 10, 10), Rgba{});
+// A quad turned by the angle (degrees, clockwise) about the middle of the rectangle.
+void addTurnedRect(DrawList& list, Texture* texture, Rect r, float degrees) {
+    const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    const Vec2 mid(r.midX(), r.midY());
+    auto turn = [&](float x, float y) {
+        const float dx = x - mid.x, dy = y - mid.y;
+        return Vec2(mid.x + dx * c + dy * s, mid.y - dx * s + dy * c);
+    };
+    const Rgba white{255, 255, 255, 255};
+    const Vertex corners[4] = {{turn(r.minX(), r.maxY()), Vec2(0, 0), white},
+                               {turn(r.maxX(), r.maxY()), Vec2(1, 0), white},
+                               {turn(r.minX(), r.minY()), Vec2(0, 1), white},
+                               {turn(r.maxX(), r.minY()), Vec2(1, 1), white}};
+    list.addQuad(texture, corners);
+}
+
+using Kind = SdlRenderer::Call::Kind;
+
+struct CallCase {
+    const char* name;
+    void (*add)(DrawList& list, Texture* texture);
+    std::vector<Kind> calls;
+};
+
+const CallCase kCallCases[] = {
+    {"upright textured quads are copies",
+     [](DrawList& l, Texture* t) {
+         addRect(l, t, Rect(0, 0, 10, 10), Rgba{255, 255, 255, 255});
+         addRect(l, t, Rect(10, 0, 10, 10), Rgba{255, 0, 0, 128});
+     },
+     {Kind::Copy, Kind::Copy}},
+    {"untextured upright quads are fills",
+     [](DrawList& l, Texture*) {
+         addRect(l, nullptr, Rect(0, 0, 100, 200), Rgba{0, 0, 0, 128});
+     },
+     {Kind::Fill}},
+    {"consecutive turned quads of a texture share one geometry call",
+     [](DrawList& l, Texture* t) {
+         addTurnedRect(l, t, Rect(10, 10, 20, 20), 30);
+         addTurnedRect(l, t, Rect(40, 10, 20, 20), -45);
+         addRect(l, t, Rect(0, 50, 10, 10), Rgba{255, 255, 255, 255});
+         addTurnedRect(l, t, Rect(10, 90, 20, 20), 10);
+     },
+     {Kind::Geometry, Kind::Copy, Kind::Geometry}},
+    {"a mirrored texture is geometry",
+     [](DrawList& l, Texture* t) {
+         const Rgba white{255, 255, 255, 255};
+         const Vertex corners[4] = {{Vec2(0, 10), Vec2(1, 0), white},
+                                    {Vec2(10, 10), Vec2(0, 0), white},
+                                    {Vec2(0, 0), Vec2(1, 1), white},
+                                    {Vec2(10, 0), Vec2(0, 1), white}};
+         l.addQuad(t, corners);
+     },
+     {Kind::Geometry}},
+    {"corners of different colours are geometry",
+     [](DrawList& l, Texture*) {
+         const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+         const Vertex corners[4] = {{Vec2(0, 10), Vec2(0, 0), red},
+                                    {Vec2(10, 10), Vec2(1, 0), red},
+                                    {Vec2(0, 0), Vec2(0, 1), green},
+                                    {Vec2(10, 0), Vec2(1, 1), green}};
+         l.addQuad(nullptr, corners);
+     },
+     {Kind::Geometry}},
+    {"a stretched copy sticking out of the frame is geometry",
+     [](DrawList& l, Texture* t) {
+         addRect(l, t, Rect(-20, 0, 50, 50), Rgba{255, 255, 255, 255});
+     },
+     {Kind::Geometry}},
+    {"a copy at its own size may stick out of the frame",
+     [](DrawList& l, Texture* t) {
+         addRect(l, t, Rect(-2, -2, 4, 4), Rgba{255, 255, 255, 255});
+     },
+     {Kind::Copy}},
+    {"invisible quads and quads covering no pixel draw nothing",
+     [](DrawList& l, Texture* t) {
+         addRect(l, t, Rect(0, 0, 10, 10), Rgba{255, 255, 255, 0});
+         addRect(l, nullptr, Rect(5.2f, 5, 0.5f, 10), Rgba{255, 255, 255, 255});
+     },
+     {}},
+};
+
+class RendererCallTest : public RendererTest, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(RendererCallTest, EachQuadGoesToTheCheapestCall) {
+    Ref<Texture> texture = solidTexture(Rgba{0, 255, 0, 255}, "green");
+    GetParam().add(list, texture.get());
     renderer->drawFrame(list, kClear);
-    EXPECT_EQ(renderer->lastFrameDrawCalls(), 3);
+    std::vector<Kind> made;
+    for (const SdlRenderer::Call& call : renderer->submittedCalls())
+        made.push_back(call.kind);
+    EXPECT_EQ(made, GetParam().calls);
+    EXPECT_EQ(renderer->lastFrameDrawCalls(), static_cast<int>(GetParam().calls.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Quads, RendererCallTest, ::testing::ValuesIn(kCallCases),
+                         [](const ::testing::TestParamInfo<CallCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST_F(RendererTest, CopiesFillsAndGeometryKeepTheDrawingOrder) {
+    Ref<Texture> green = solidTexture(Rgba{0, 255, 0, 255}, "green");
+    Ref<Texture> yellow = solidTexture(Rgba{255, 255, 0, 255}, "yellow");
+    addRect(list, green.get(), Rect(0, 0, 60, 60), Rgba{255, 255, 255, 255});
+    addTurnedRect(list, yellow.get(), Rect(10, 10, 20, 20), 45);
+    addRect(list, nullptr, Rect(40, 0, 60, 60), Rgba{255, 0, 0, 255});
+    renderer->drawFrame(list, kClear);
     EXPECT_EQ(at(5, kHeight - 5), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(at(35, kHeight - 5), (Rgba{255, 255, 0, 255}));
-    EXPECT_EQ(at(55, kHeight - 5), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(20, kHeight - 20), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(at(50, kHeight - 30), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(80, kHeight - 80), (Rgba{0, 0, 255, 255}));
+}
+
+// Counts SDL's heap allocations while alive, passing them on to the allocator it replaced.
+class SdlAllocationCount {
+  public:
+    SdlAllocationCount() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, free_);
+        count_ = 0;
+    }
+    ~SdlAllocationCount() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    int count() const { return count_; }
+
+  private:
+    static void* countedMalloc(size_t size) { return ++count_, malloc_(size); }
+    static void* countedCalloc(size_t n, size_t size) { return ++count_, calloc_(n, size); }
+    static void* countedRealloc(void* p, size_t size) { return ++count_, realloc_(p, size); }
+    static inline SDL_malloc_func malloc_;
+    static inline SDL_calloc_func calloc_;
+    static inline SDL_realloc_func realloc_;
+    static inline SDL_free_func free_;
+    static inline int count_ = 0;
+};
+
+// SDL's software renderer rebuilds a texture's blitter (allocating) whenever a copy blits
+// another way than the last copy from it: tinted, translucent, stretched or plain.
+TEST_F(RendererTest, CopiesThatBlitDifferentlyFromOneTextureAllocateNothingOnceDrawn) {
+    Ref<Texture> texture = solidTexture(Rgba{0, 255, 0, 255}, "mixed");
+    addRect(list, texture.get(), Rect(0, 0, 4, 4), Rgba{255, 255, 255, 255});
+    addRect(list, texture.get(), Rect(10, 0, 4, 4), Rgba{128, 128, 128, 255});
+    addRect(list, texture.get(), Rect(20, 0, 4, 4), Rgba{255, 255, 255, 128});
+    addRect(list, texture.get(), Rect(30, 0, 16, 8), Rgba{255, 255, 255, 255});
+    addRect(list, nullptr, Rect(0, 50, 100, 100), Rgba{0, 0, 0, 128});
+    addTurnedRect(list, texture.get(), Rect(40, 40, 20, 20), 30);
+    addRect(list, texture.get(), Rect(50, 0, 4, 4), Rgba{255, 255, 255, 255});
+    for (int i = 0; i < 2; ++i)
+        renderer->drawFrame(list, kClear);
+    SdlAllocationCount allocations;
+    for (int i = 0; i < 5; ++i)
+        renderer->drawFrame(list, kClear);
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(at(11, kHeight - 2), (Rgba{0, 128, 0, 255}));
+    EXPECT_EQ(at(40, kHeight - 2), (Rgba{0, 255, 0, 255}));
 }
 
 TEST_F(RendererTest, TintAndTranslucencyBlendOverTheClearColour) {

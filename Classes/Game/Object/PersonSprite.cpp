@@ -61,6 +61,31 @@ void PersonSprite::startBallance() {
                                  spoke::RotateBy::create(kBalanceSweepSeconds, kSweep)})));
 }
 
+void PersonSprite::prepareSweeps(float duration) {
+    sweepsFor(duration);
+}
+
+PersonSprite::Sweeps& PersonSprite::sweepsFor(float duration) {
+    for (Sweeps& sweeps : sweeps_) {
+        if (sweeps.duration == duration) return sweeps;
+    }
+    Sweeps sweeps{duration, {}, {}, {}, {}, {}};
+    for (int high = 0; high < 2; ++high) {
+        const float backEnd = high ? kHighAngle : kLowAngle;
+        const float frontEnd = high ? kLowAngle : kHighAngle;
+        sweeps.backCatchUp[high] = spoke::Ref<spoke::RotateTo>(spoke::RotateTo::create(0, backEnd));
+        sweeps.frontCatchUp[high] = spoke::Ref<spoke::RotateTo>(spoke::RotateTo::create(0, frontEnd));
+        sweeps.backCatchUpThenSwing[high] = spoke::Ref<spoke::Action>(spoke::Sequence::create(
+            {sweeps.backCatchUp[high].get(),
+             spoke::CallBack::create([this, backEnd, duration] { swingFrom(backEnd, duration); })}));
+        // From the end reached, the back hand heads for the other end and back.
+        sweeps.backSwing[high] = spoke::Ref<spoke::Action>(swingBetween(frontEnd, backEnd, duration));
+        sweeps.frontSwing[high] = spoke::Ref<spoke::Action>(swingBetween(backEnd, frontEnd, duration));
+    }
+    sweeps_.push_back(std::move(sweeps));
+    return sweeps_.back();
+}
+
 void PersonSprite::resetVelocityTwoHands(float duration) {
     backHand_->stopAllActions();
     frontHand_->stopAllActions();
@@ -68,25 +93,23 @@ void PersonSprite::resetVelocityTwoHands(float duration) {
     bool towardsHigh = angle > kMiddleAngle;
     double t = towardsHigh ? (kHighAngle - static_cast<double>(angle)) / kSweep * duration
                            : (angle - kLowAngle) / static_cast<double>(kSweep) * duration;
-    float backEnd = towardsHigh ? kHighAngle : kLowAngle;
-    float frontEnd = towardsHigh ? kLowAngle : kHighAngle;
+    Sweeps& sweeps = sweepsFor(duration);
+    sweeps.backCatchUp[towardsHigh]->setDuration(t);
+    sweeps.frontCatchUp[towardsHigh]->setDuration(t);
     // The front hand's catch-up runs first, so on the frame both arrive it takes its last step
     // before the back hand's call-back stops it.
-    frontHand_->runAction(spoke::RotateTo::create(t, frontEnd));
-    backHand_->runAction(spoke::Sequence::create(
-        {spoke::RotateTo::create(t, backEnd),
-         spoke::CallBack::create([this, backEnd, duration] { swingFrom(backEnd, duration); })}));
+    frontHand_->runAction(sweeps.frontCatchUp[towardsHigh].get());
+    backHand_->runAction(sweeps.backCatchUpThenSwing[towardsHigh].get());
     setcurrentDuration(duration);
 }
 
 void PersonSprite::swingFrom(float backHandEnd, float duration) {
     backHand_->stopAllActions();
     frontHand_->stopAllActions();
-    bool fromHigh = backHandEnd == kHighAngle;
-    float backTarget = fromHigh ? kLowAngle : kHighAngle;
-    float frontTarget = fromHigh ? kHighAngle : kLowAngle;
-    backHand_->runAction(swingBetween(backTarget, backHandEnd, duration));
-    frontHand_->runAction(swingBetween(frontTarget, backTarget, duration));
+    const bool fromHigh = backHandEnd == kHighAngle;
+    Sweeps& sweeps = sweepsFor(duration);
+    backHand_->runAction(sweeps.backSwing[fromHigh].get());
+    frontHand_->runAction(sweeps.frontSwing[fromHigh].get());
 }
 
 void PersonSprite::stopAllActionsPerson() {

@@ -1,5 +1,9 @@
 #pragma once
+#include "action/Action.h"
+#include "base/Ref.h"
 #include "scene/Sprite.h"
+
+#include <vector>
 
 // The rider's upper body with two hands that swing in opposite directions between -30 and
 // 120 degrees to show the rider balancing; the swing can be re-timed at any moment without
@@ -23,6 +27,8 @@ class PersonSprite : public spoke::Sprite {
     // The hands travel to the swing end nearer the back hand at the new speed, then swing end
     // to end taking `duration` seconds a sweep.
     void resetVelocityTwoHands(float duration);
+    // Makes the actions of a sweep duration now, so that re-timing to it later allocates nothing.
+    void prepareSweeps(float duration);
     // Freezes the rider and both hands where they are.
     void stopAllActionsPerson();
     // Spins the rider with a growing speed.
@@ -39,8 +45,19 @@ class PersonSprite : public spoke::Sprite {
     virtual void setcurrentDuration(float duration) { currentDuration_ = duration; }
 
   private:
+    // The actions of one sweep duration, made on its first use and run again on every later one
+    // (every action restarts from the hand's angle when it is run). Indexed by the end the back
+    // hand heads for (catch-up) or has reached (swing): 0 the low end, 1 the high end.
+    struct Sweeps {
+        float duration;
+        spoke::Ref<spoke::RotateTo> backCatchUp[2], frontCatchUp[2];
+        spoke::Ref<spoke::Action> backCatchUpThenSwing[2];
+        spoke::Ref<spoke::Action> backSwing[2], frontSwing[2];
+    };
+    Sweeps& sweepsFor(float duration);
     void swingFrom(float backHandEnd, float duration);
 
+    std::vector<Sweeps> sweeps_;
     float rotateDamping_ = 0;
     float rotateIncrease_ = 0;
     float currentDuration_ = 0;

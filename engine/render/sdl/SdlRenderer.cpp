@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kIndicesPerQuad = 6;
 constexpr int kVerticesPerQuad = 4;
+constexpr std::size_t kReservedQuads = 256;
+// How far from a whole texel a copy's texture edge may lie (the float error of a sheet's uv).
+constexpr float kTexelSlack = 0.01f;
 
 bool initPngSaving() {
     static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -75,6 +78,70 @@ void appendQuad(std::vector<SDL_Vertex>& out, const SDL_Vertex (&c)[kVerticesPer
     }
 }
 
+// Quads whose corners all lie on one spot (within this many pixels or texels) or share a colour.
+constexpr float kSameSpot = 1e-3f;
+
+bool same(float a, float b) {
+    return std::abs(a - b) < kSameSpot;
+}
+
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Every draw blends, so a quad transparent at all four corners changes no pixel.
+bool isInvisible(const SDL_Vertex (&c)[kVerticesPerQuad]) {
+    return c[0].color.a == 0 && c[1].color.a == 0 && c[2].color.a == 0 && c[3].color.a == 0;
+}
+
+CopyKind copyKindOf(SDL_Color c, const SDL_Rect& source, const SDL_FRect& target) {
+    CopyKind kind = kPlainCopy;
+    if ((c.r & c.g & c.b) != 255) kind |= kColourModulated;
+    if (c.a != 255) kind |= kAlphaModulated;
+    if (static_cast<float>(source.w) != target.w || static_cast<float>(source.h) != target.h)
+        kind |= kStretched;
+    return kind;
+}
+
+// An unrotated, unmirrored quad of one colour whose texture runs the same way as the screen:
+// what a copy or a fill draws (corners TL, TR, BL, BR in pixels, y down).
+bool isUpright(const SDL_Vertex (&c)[kVerticesPerQuad]) {
+    const bool rectangle = same(c[0].position.y, c[1].position.y) && same(c[2].position.y, c[3].position.y) &&
+                           same(c[0].position.x, c[2].position.x) && same(c[1].position.x, c[3].position.x) &&
+                           c[1].position.x > c[0].position.x && c[2].position.y > c[0].position.y;
+    const bool texels =
+        same(c[0].tex_coord.x, c[2].tex_coord.x) && same(c[1].tex_coord.x, c[3].tex_coord.x) &&
+        same(c[0].tex_coord.y, c[1].tex_coord.y) && same(c[2].tex_coord.y, c[3].tex_coord.y) &&
+        c[1].tex_coord.x > c[0].tex_coord.x && c[2].tex_coord.y > c[0].tex_coord.y;
+    return rectangle && texels && sameColour(c[0].color, c[1].color) && sameColour(c[0].color, c[2].color) &&
+           sameColour(c[0].color, c[3].color);
+}
+
+// The pixels the upright quad covers, as SDL's software geometry fills them (from the pixel its
+// edge falls in); false when there are none. SDL's software copy and fill truncate to whole
+// pixels toward zero, which differs left of and above the frame: these already are whole.
+bool wholePixels(const SDL_Vertex (&c)[kVerticesPerQuad], SDL_FRect& out) {
+    const float left = std::floor(c[0].position.x), right = std::floor(c[1].position.x);
+    const float top = std::floor(c[0].position.y), bottom = std::floor(c[2].position.y);
+    out = SDL_FRect{left, top, right - left, bottom - top};
+    return out.w > 0 && out.h > 0;
+}
+
+// The texels of the upright quad; false when its texture coordinates fall between texels,
+// where only geometry samples as it does.
+bool wholeTexels(const SDL_Vertex (&c)[kVerticesPerQuad], const Texture& texture, SDL_Rect& out) {
+    const float w = static_cast<float>(texture.pixelWidth()), h = static_cast<float>(texture.pixelHeight());
+    const float edges[4] = {c[0].tex_coord.x * w, c[1].tex_coord.x * w, c[0].tex_coord.y * h,
+                            c[2].tex_coord.y * h};
+    int rounded[4];
+    for (int i = 0; i < 4; ++i) {
+        rounded[i] = static_cast<int>(std::lround(edges[i]));
+        if (std::abs(edges[i] - static_cast<float>(rounded[i])) > kTexelSlack) return false;
+    }
+    out = SDL_Rect{rounded[0], rounded[2], rounded[1] - rounded[0], rounded[3] - rounded[2]};
+    return out.w > 0 && out.h > 0;
+}
+
 bool writePng(SDL_Surface* surface, const std::string& path) {
     initPngSaving();
     if (IMG_SavePNG(surface, path.c_str()) != 0) {
@@ -120,6 +187,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer), uploads_(renderer) {
+    // Room for a busy screen from the first frame on: a screen that draws more than the one
+    // before it does not grow the buffers in its first steady frames.
+    vertices_.reserve(kReservedQuads * kVerticesPerQuad);
+    calls_.reserve(kReservedQuads);
+    growIndices(kReservedQuads);
     // Untextured quads (colour layers, fades) are translucent as often as not.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -153,15 +225,14 @@ void SdlRenderer::drawFrame(const DrawList& list, Rgb clearColour) {
 }
 
 void SdlRenderer::convert(const DrawList& list) {
-    const float frameHeight = pixelSize().height;
+    frame_ = pixelSize();
+    const float frameHeight = frame_.height;
     // Only SDL's software rasteriser overflows on large textured triangles.
     const bool software = !isAccelerated();
     const std::vector<Vertex>& source = list.vertices();
     vertices_.clear();
-    runs_.clear();
+    calls_.clear();
     for (const DrawBatch& batch : list.batches()) {
-        if (batch.quadCount == 0) continue;
-        Run run{batch.texture, static_cast<int>(vertices_.size()), 0};
         for (uint32_t q = 0; q < batch.quadCount; ++q) {
             SDL_Vertex corners[kVerticesPerQuad];
             for (int k = 0; k < kVerticesPerQuad; ++k) {
@@ -173,13 +244,49 @@ void SdlRenderer::convert(const DrawList& list) {
                 out.tex_coord.x = v.uv.x;
                 out.tex_coord.y = v.uv.y;
             }
-            const int pieces = software ? softwarePiecesPerSide(corners, batch.texture) : 1;
-            appendQuad(vertices_, corners, pieces);
-            run.quadCount += pieces * pieces;
+            addQuad(batch.texture, corners, software);
         }
-        growIndices(static_cast<std::size_t>(run.quadCount));
-        runs_.push_back(run);
     }
+}
+
+void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad], bool software) {
+    if (isInvisible(corners)) return;
+    Call call{};
+    if (!isUpright(corners)) return addGeometry(texture, corners, software);
+    if (!wholePixels(corners, call.target)) return; // covers no pixel centre
+    call.colour = corners[0].color;
+    if (!texture) {
+        call.kind = Call::Kind::Fill;
+        calls_.push_back(call);
+        return;
+    }
+    // SDL's software copy stretches a target that sticks out of the frame through a temporary
+    // surface: such quads stay geometry, which clips as it goes.
+    const bool fits = call.target.x >= 0 && call.target.y >= 0 &&
+                      call.target.x + call.target.w <= frame_.width &&
+                      call.target.y + call.target.h <= frame_.height;
+    if (!wholeTexels(corners, *texture, call.source) ||
+        (!fits && (call.source.w != call.target.w || call.source.h != call.target.h)))
+        return addGeometry(texture, corners, software);
+    call.kind = Call::Kind::Copy;
+    call.texture = texture;
+    call.copyKind = copyKindOf(call.colour, call.source, call.target);
+    calls_.push_back(call);
+}
+
+void SdlRenderer::addGeometry(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad],
+                              bool software) {
+    if (calls_.empty() || calls_.back().kind != Call::Kind::Geometry || calls_.back().texture != texture) {
+        Call call{};
+        call.kind = Call::Kind::Geometry;
+        call.texture = texture;
+        call.firstVertex = static_cast<int>(vertices_.size());
+        calls_.push_back(call);
+    }
+    const int pieces = software ? softwarePiecesPerSide(corners, texture) : 1;
+    appendQuad(vertices_, corners, pieces);
+    calls_.back().quadCount += pieces * pieces;
+    growIndices(static_cast<std::size_t>(calls_.back().quadCount));
 }
 
 void SdlRenderer::growIndices(std::size_t quadCount) {
@@ -200,20 +307,34 @@ void SdlRenderer::growIndices(std::size_t quadCount) {
 }
 
 void SdlRenderer::submit(Rgb clearColour, bool replay) {
+    SDL_Renderer* r = renderer_.get();
     lastClear_ = clearColour;
-    SDL_SetRenderDrawColor(renderer_.get(), clearColour.r, clearColour.g, clearColour.b, 255);
-    SDL_RenderClear(renderer_.get());
+    SDL_SetRenderDrawColor(r, clearColour.r, clearColour.g, clearColour.b, 255);
+    SDL_RenderClear(r);
     drawCalls_ = 0;
-    for (const Run& run : runs_) {
+    for (const Call& call : calls_) {
         SDL_Texture* copy = nullptr;
-        if (run.texture) {
-            if (replay && !uploads_.has(run.texture)) continue;
-            copy = uploads_.get(run.texture);
+        if (call.texture) {
+            if (replay && !uploads_.has(call.texture)) continue;
+            copy = uploads_.get(call.texture, call.kind == Call::Kind::Copy ? call.copyKind : kPlainCopy);
             if (!copy) continue;
         }
-        SDL_RenderGeometry(renderer_.get(), copy, vertices_.data() + run.firstVertex,
-                           run.quadCount * kVerticesPerQuad, indices_.data(),
-                           run.quadCount * kIndicesPerQuad);
+        switch (call.kind) {
+        case Call::Kind::Copy:
+            SDL_SetTextureColorMod(copy, call.colour.r, call.colour.g, call.colour.b);
+            SDL_SetTextureAlphaMod(copy, call.colour.a);
+            SDL_RenderCopyF(r, copy, &call.source, &call.target);
+            break;
+        case Call::Kind::Fill:
+            SDL_SetRenderDrawColor(r, call.colour.r, call.colour.g, call.colour.b, call.colour.a);
+            SDL_RenderFillRectF(r, &call.target);
+            break;
+        case Call::Kind::Geometry:
+            SDL_RenderGeometry(r, copy, vertices_.data() + call.firstVertex,
+                               call.quadCount * kVerticesPerQuad, indices_.data(),
+                               call.quadCount * kIndicesPerQuad);
+            break;
+        }
         ++drawCalls_;
     }
 }

@@ -11,8 +11,11 @@ namespace spoke {
 
 class Texture;
 
-// The SDL2 renderer: quads go to SDL_RenderGeometry, one call per batch, from vertex and index
-// buffers that keep their capacity from frame to frame. Two targets: a window (accelerated when
+// The SDL2 renderer: each quad goes to the cheapest SDL call that draws it. An upright, unmirrored
+// quad of one colour is a copy (SDL_RenderCopyF, its colour and opacity through the texture's
+// colour and alpha modulation) or, untextured, a fill (SDL_RenderFillRectF); the rest (rotated,
+// mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in one call.
+// All buffers keep their capacity from frame to frame. Two targets: a window (accelerated when
 // the machine has it, software otherwise) and an off-screen surface drawn in software, for
 // headless runs and screenshots.
 class SdlRenderer : public Renderer {
@@ -40,23 +43,32 @@ class SdlRenderer : public Renderer {
     // True when SDL draws on the GPU rather than in software.
     bool isAccelerated() const;
 
-    // One geometry call of the last frame: its texture and its quads in submittedVertices().
-    struct Run {
-        Texture* texture;
-        int firstVertex;
+    // One SDL call of the last frame.
+    struct Call {
+        enum class Kind { Copy, Fill, Geometry };
+        Kind kind;
+        Texture* texture;  // null for a fill and for untextured geometry
+        SDL_Rect source;   // a copy's texels
+        SDL_FRect target;  // a copy's or a fill's pixels, on whole pixels
+        SDL_Color colour;  // a copy's modulation, a fill's colour
+        CopyKind copyKind; // which SDL copy of the texture a copy draws from
+        int firstVertex;   // geometry: its quads in submittedVertices()
         int quadCount;
     };
-    // The last frame's geometry exactly as handed to SDL (large quads already split on software
-    // renderers), for measuring against the bare SDL calls.
+    // The last frame's calls exactly as handed to SDL (large geometry quads already split on
+    // software renderers), for measuring against the bare SDL calls.
     const std::vector<SDL_Vertex>& submittedVertices() const { return vertices_; }
-    const std::vector<Run>& submittedRuns() const { return runs_; }
+    const std::vector<Call>& submittedCalls() const { return calls_; }
 
   private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void convert(const DrawList& list);
+    // Adds a quad (corners in pixels) to the frame's calls as a copy, a fill or geometry.
+    void addQuad(Texture* texture, const SDL_Vertex (&corners)[4], bool software);
+    void addGeometry(Texture* texture, const SDL_Vertex (&corners)[4], bool software);
     void growIndices(std::size_t quadCount);
-    // Clears and issues one geometry call per run. A replay skips runs whose texture has been
-    // destroyed since the frame was listed.
+    // Clears and issues the frame's calls. A replay skips calls whose texture has been destroyed
+    // since the frame was listed.
     void submit(Rgb clearColour, bool replay);
 
     // Declared in this order so the texture copies go before the renderer, and it before its surface.
@@ -65,9 +77,10 @@ class SdlRenderer : public Renderer {
     TextureUpload uploads_;
     float scale_ = 1;
     Vec2 origin_;
+    Size frame_; // the target's pixels, read once a frame
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_; // six per quad from the run's first vertex, for the longest run so far
-    std::vector<Run> runs_;
+    std::vector<int> indices_; // six per quad from a call's first vertex, for the longest call so far
+    std::vector<Call> calls_;
     Rgb lastClear_{0, 0, 0};
     int drawCalls_ = 0;
 };

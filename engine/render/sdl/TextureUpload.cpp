@@ -5,57 +5,74 @@
 #include <SDL.h>
 
 namespace spoke {
+namespace {
 
-TextureUpload::TextureUpload(SDL_Renderer* renderer) : renderer_(renderer) {
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return !(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED));
+}
+
+} // namespace
+
+TextureUpload::TextureUpload(SDL_Renderer* renderer) : renderer_(renderer), software_(isSoftware(renderer)) {
     TextureLifetime::addObserver(this);
 }
 
 TextureUpload::~TextureUpload() {
     TextureLifetime::removeObserver(this);
-    for (auto& [texture, entry] : entries_) {
-        if (entry.copy) SDL_DestroyTexture(entry.copy);
+    for (auto& [texture, entry] : entries_)
+        destroy(entry);
+}
+
+void TextureUpload::destroy(Entry& entry) {
+    for (Copy& copy : entry.copies) {
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
     }
 }
 
-SDL_Texture* TextureUpload::get(Texture* texture) {
-    auto [it, fresh] = entries_.try_emplace(texture);
-    Entry& entry = it->second;
-    if (fresh || entry.version != texture->version()) upload(texture, entry);
-    return entry.copy;
+SDL_Texture* TextureUpload::get(Texture* texture, CopyKind kind) {
+    Entry& entry = entries_.try_emplace(texture).first->second;
+    Copy& copy = entry.copies[software_ ? kind % kCopyKinds : 0];
+    if (!copy.tried || copy.version != texture->version()) upload(texture, copy);
+    return copy.texture;
 }
 
 void TextureUpload::textureDestroyed(const Texture* texture) {
     auto it = entries_.find(texture);
     if (it == entries_.end()) return;
-    if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+    destroy(it->second);
     entries_.erase(it);
 }
 
-void TextureUpload::upload(Texture* texture, Entry& entry) {
-    entry.version = texture->version();
+void TextureUpload::upload(Texture* texture, Copy& copy) {
+    copy.tried = true;
+    copy.version = texture->version();
     ++uploads_;
     SDL_Surface* surface = texture->surface();
     if (!surface) {
         log("texture has no pixels: %s", texture->name().c_str());
         return;
     }
-    if (entry.copy && (entry.width != surface->w || entry.height != surface->h)) {
-        SDL_DestroyTexture(entry.copy);
-        entry.copy = nullptr;
+    if (copy.texture && (copy.width != surface->w || copy.height != surface->h)) {
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
     }
-    if (!entry.copy) {
-        entry.copy = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
-                                       surface->w, surface->h);
-        if (!entry.copy) {
+    if (!copy.texture) {
+        copy.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                         surface->w, surface->h);
+        if (!copy.texture) {
             log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
             return;
         }
-        entry.width = surface->w;
-        entry.height = surface->h;
-        SDL_SetTextureBlendMode(entry.copy, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.copy, SDL_ScaleModeLinear);
+        copy.width = surface->w;
+        copy.height = surface->h;
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        // SDL's software renderer stretches a blended linear copy through temporary surfaces,
+        // and its geometry samples the nearest texel anyway: nearest there, linear on the GPU.
+        SDL_SetTextureScaleMode(copy.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(entry.copy, nullptr, surface->pixels, surface->pitch) != 0) {
+    if (SDL_UpdateTexture(copy.texture, nullptr, surface->pixels, surface->pitch) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }
