@@ -3,7 +3,6 @@
 #include "launcher/NumberText.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +13,13 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// A number too large for a float reads as infinity and is refused; one too small for a normal
+// float (1e-45) is still a float, so the range error strtof reports for it is not a refusal.
 bool parseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
-    errno = 0;
     float value = std::strtof(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    if (*end != '\0' || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
