@@ -49,23 +49,30 @@ Value stringValue(std::string s) {
     return {Kind::String, 0, 0, std::move(s)};
 }
 
-// The keys the game reads, and the seeds' own.
-const char* const kKeys[] = {
-    "sound_state", "music_state", "vibrate_state", "playCount", "Kestrelwing_playCount",
-    "best_1",      "best_2",      "best_3",        "name",      "ratio"};
+// The keys the game reads.
+const char* const kKeys[] = {"sound_state",
+                             "music_state",
+                             "vibrate_state",
+                             "Kestrelwing_playCount",
+                             "Kestrelwing_Sound",
+                             "Kestrelwing_LastViewDateMoreApps",
+                             "Kestrelwing_BestScore_Point_1",
+                             "Kestrelwing_BestScore_Point_2",
+                             "Kestrelwing_BestScore_Point_3",
+                             "Kestrelwing_BestScore_Premium_Point_1"};
 
 // Writes at the edges of each kind: the largest counts, a float's extremes, strings with a NUL
 // and bytes that are not UTF-8, and an empty key.
 const std::vector<std::pair<std::string, Value>> kWrites = {
-    {"playCount", intValue(INT_MAX)},
-    {"Kestrelwing_playCount", intValue(INT_MIN)},
+    {"Kestrelwing_playCount", intValue(INT_MAX)},
+    {"Kestrelwing_Sound", intValue(INT_MIN)},
     {"sound_state", boolValue(true)},
     {"music_state", boolValue(false)},
-    {"best_1", floatValue(FLT_MAX)},
-    {"best_2", floatValue(-0.0f)},
-    {"best_3", floatValue(std::numeric_limits<float>::denorm_min())},
-    {"ratio", floatValue(std::numeric_limits<float>::infinity())},
-    {"name", stringValue(std::string("a\0b\xff\xfe", 5))},
+    {"Kestrelwing_BestScore_Point_1", floatValue(FLT_MAX)},
+    {"Kestrelwing_BestScore_Point_2", floatValue(-0.0f)},
+    {"Kestrelwing_BestScore_Point_3", floatValue(std::numeric_limits<float>::denorm_min())},
+    {"Kestrelwing_BestScore_Premium_Point_1", floatValue(std::numeric_limits<float>::infinity())},
+    {"Kestrelwing_LastViewDateMoreApps", stringValue(std::string("a\0b\xff\xfe", 5))},
     {"", stringValue("")},
     {std::string("k\0\xff", 3), intValue(-1)},
 };
