@@ -61,6 +61,7 @@ class Script:
         self.lines = []
         self.frames = 0
         self.fingers = set()
+        self.backgrounded = False
         self.make()
 
     def wait(self, frames):
@@ -132,14 +133,15 @@ class Script:
         self.lines.append(f"key {which}")
 
     def lifecycle(self):
-        # Sometimes only one half of the pair, or the same one twice.
-        r = self.rng.random()
-        if r < 0.7:
-            self.lines.append("background")
+        # The app goes to the background and comes back at any moment, often in the same frame
+        # or the next, and sometimes stays there while the script goes on (a script that asks
+        # for the background twice cannot run: a phone does not do that).
+        self.lines.append("foreground" if self.backgrounded else "background")
+        self.backgrounded = not self.backgrounded
+        if self.backgrounded and self.rng.random() < 0.7:
             self.wait(self.rng.choice([0, 1, 5, 60]))
             self.lines.append("foreground")
-        else:
-            self.lines.append(self.rng.choice(["background", "foreground"]))
+            self.backgrounded = False
 
     def text(self):
         return "\n".join(self.lines) + "\n"
