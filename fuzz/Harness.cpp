@@ -23,9 +23,10 @@ std::string& lastLogLine() {
 } // namespace
 
 void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "fuzz finding: %s%s%s (last log line: %s)\n", what, detail.empty() ? "" : ": ",
-                 printable(detail).c_str(),
-                 lastLogLine().empty() ? "none" : printable(lastLogLine()).c_str());
+    const std::string& said = lastLogLine();
+    std::fprintf(stderr, "fuzz finding: %s (the engine's last log line: %s)\n", what,
+                 said.empty() ? "none" : printable(said).c_str());
+    if (!detail.empty()) std::fprintf(stderr, "fuzz detail: %s\n", printable(detail).c_str());
     std::abort();
 }
 

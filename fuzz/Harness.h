@@ -9,8 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace fuzz {
 
-// A finding: says what broke, and the engine's last log line on this input, and aborts, so
-// libFuzzer (or the test run) keeps the input.
+// A finding: says what broke with the engine's last log line on this input (one line, the same
+// for every finding of its kind), then the detail of this one, and aborts, so libFuzzer (or the
+// test run) keeps the input.
 [[noreturn]] void fail(const char* what, const std::string& detail = std::string());
 
 // The bytes with everything outside printable ASCII written as \xNN.

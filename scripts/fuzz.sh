@@ -50,19 +50,20 @@ gather_seeds() {
     done
 }
 
-# What the harness says of one finding: its own line, or the sanitizer's summary, or a hang.
+# What the harness says of one finding, as "KIND<tab>DETAIL": its own lines, or the sanitizer's
+# summary, or a hang.
 finding_of() {
     local harness=$1 input=$2
     case $(basename "$input") in
-    timeout-*) echo "hang: an input ran past ${INPUT_TIMEOUT} s"; return ;;
-    oom-*) echo "out of memory"; return ;;
+    timeout-*) printf 'hang: an input ran past %s s\t\n' "$INPUT_TIMEOUT"; return ;;
+    oom-*) printf 'out of memory\t\n'; return ;;
     esac
-    local said
+    local said kind
     # The scratch folder's name differs from run to run: left out, findings of one kind read alike.
     said=$(TMPDIR="$SCRATCH" timeout 60 "$harness" -runs=1 "$input" 2>&1 | sed "s#$SCRATCH/unicycle-fuzz-[0-9]*#<scratch>#g" || true)
-    grep -m1 -o 'fuzz finding: .*' <<<"$said" ||
-        grep -m1 -o 'SUMMARY: .*' <<<"$said" ||
-        echo "unclassified (replay: $harness $input)"
+    kind=$(grep -m1 -o 'fuzz finding: .*' <<<"$said" || grep -m1 -o 'SUMMARY: .*' <<<"$said" ||
+        echo "unclassified (replay: $harness $input)")
+    printf '%s\t%s\n' "$kind" "$(grep -m1 -o 'fuzz detail: .*' <<<"$said" || true)"
 }
 
 total_findings=0
@@ -92,11 +93,12 @@ for reader in "${READERS[@]}"; do
     found=("$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*)
     shopt -u nullglob
     echo "   executions: ${executions:-0}, corpus: $(find "$corpus" -type f | wc -l) inputs, findings: ${#found[@]}"
-    # Findings of one kind, counted, with one input that shows it.
+    # Findings of one kind (their numbers aside), counted, with one input that shows it.
     for input in "${found[@]}"; do
         printf '%s\t%s\n' "$(finding_of "$harness" "$input")" "$input"
-    done | sort | awk -F'\t' '{ n[$1]++; if (!($1 in example)) example[$1] = $2 }
-        END { for (k in n) printf "   - %d x %s\n       e.g. %s\n", n[k], k, example[k] }'
+    done | sort | awk -F'\t' '{ kind = $1; gsub(/[0-9]+/, "N", kind); n[kind]++
+            if (!(kind in example)) { example[kind] = $3; detail[kind] = $2 } }
+        END { for (k in n) printf "   - %d x %s\n       e.g. %s %s\n", n[k], k, example[k], detail[k] }'
     SUMMARY+=("$reader: ${executions:-0} executions, ${#found[@]} findings")
     total_findings=$((total_findings + ${#found[@]}))
 done
