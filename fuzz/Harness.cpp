@@ -20,6 +20,14 @@ std::string& lastLogLine() {
     return *line;
 }
 
+// The scratch folder, once made.
+std::string* scratch = nullptr;
+
+void removeScratch() {
+    std::error_code ec;
+    if (scratch) fs::remove_all(*scratch, ec);
+}
+
 } // namespace
 
 void fail(const char* what, const std::string& detail) {
@@ -27,6 +35,8 @@ void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "fuzz finding: %s (the engine's last log line: %s)\n", what,
                  said.empty() ? "none" : printable(said).c_str());
     if (!detail.empty()) std::fprintf(stderr, "fuzz detail: %s\n", printable(detail).c_str());
+    // The input is what shows the finding; the reader's copy of it goes.
+    removeScratch();
     std::abort();
 }
 
@@ -45,17 +55,14 @@ std::string printable(const std::string& bytes) {
 }
 
 const std::string& scratchFolder() {
-    // Never destroyed: the exit handler that removes the folder runs after static destructors.
-    static const std::string* folder = [] {
+    if (!scratch) {
         const fs::path path = fs::temp_directory_path() / ("unicycle-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(*folder, ec);
-        });
-        return new std::string(path.string());
-    }();
-    return *folder;
+        // Never destroyed: the exit handler that removes the folder runs after static destructors.
+        scratch = new std::string(path.string());
+        std::atexit(removeScratch);
+    }
+    return *scratch;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
