@@ -10,6 +10,7 @@ with its seed alone.
             [--out DIR]
 """
 import argparse
+import collections
 import concurrent.futures
 import json
 import os
@@ -147,8 +148,9 @@ class Script:
         return "\n".join(self.lines) + "\n"
 
 
-def trace_problem(path):
-    """What is wrong with the trace, or None."""
+def read_trace(path, entered):
+    """What is wrong with the trace, or None; adds the classes of the scenes and layers it
+    entered to the set."""
     if not os.path.exists(path):
         return "no trace written"
     with open(path, "rb") as f:
@@ -159,11 +161,13 @@ def trace_problem(path):
                 return f"trace line {number} is not UTF-8 JSON: {e}"
             if event.get("event") == "error":
                 return f"error event: {event.get('message')}"
+            if event.get("event") == "enter":
+                entered.add(event.get("class"))
     return None
 
 
 def run(binary, out, seed, most_frames):
-    """Runs one seed; returns (seed, script, finding or None)."""
+    """Runs one seed; returns (seed, script, finding or None, the classes it entered)."""
     script = Script(seed, most_frames)
     folder = os.path.join(out, f"seed-{seed}")
     shutil.rmtree(folder, ignore_errors=True)
@@ -176,6 +180,7 @@ def run(binary, out, seed, most_frames):
     cmd = [binary, "--headless", "--size", f"{w}x{h}", "--script", script_path, "--trace", trace,
            "--screenshot-dir", os.path.join(folder, "shots"), "--data-dir", os.path.join(folder, "data")]
     finding = None
+    entered = set()
     try:
         proc = subprocess.run(cmd, capture_output=True, timeout=RUN_TIMEOUT_SECONDS)
         said = proc.stderr.decode("utf-8", "replace") + proc.stdout.decode("utf-8", "replace")
@@ -183,16 +188,16 @@ def run(binary, out, seed, most_frames):
         if marks:
             finding = marks[0].strip()
         elif proc.returncode != 0:
-            finding = trace_problem(trace) or f"exit {proc.returncode}: {said.strip()[-300:]}"
+            finding = read_trace(trace, entered) or f"exit {proc.returncode}: {said.strip()[-300:]}"
         else:
-            finding = trace_problem(trace)
+            finding = read_trace(trace, entered)
         with open(os.path.join(folder, "output.txt"), "w") as f:
             f.write(said)
     except subprocess.TimeoutExpired:
         finding = f"hang: still running after {RUN_TIMEOUT_SECONDS} s"
     if finding is None:
         shutil.rmtree(folder, ignore_errors=True)
-    return seed, script, finding
+    return seed, script, finding, entered
 
 
 def main():
@@ -213,9 +218,11 @@ def main():
     seeds = range(args.first_seed, args.first_seed + args.runs)
     frames = 0
     findings = []
+    reached = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for seed, script, finding in pool.map(lambda s: run(args.bin, args.out, s, args.max_frames), seeds):
+        for seed, script, finding, entered in pool.map(lambda s: run(args.bin, args.out, s, args.max_frames), seeds):
             frames += script.frames
+            reached.update(entered)
             if finding:
                 findings.append((seed, script, finding))
                 w, h = script.size
@@ -225,6 +232,7 @@ def main():
                 for line in script.lines:
                     print("    " + line.encode("utf-8", "surrogateescape").decode("utf-8", "backslashreplace"))
                 sys.stdout.flush()
+    print("soak: runs that entered " + ", ".join(f"{name} {count}" for name, count in reached.most_common()))
     print(f"soak: {args.runs} runs, {frames} frames, {len(findings)} findings")
     if findings:
         print("soak: findings with seeds " + " ".join(str(seed) for seed, _, _ in findings))
