@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing, playing and regenerating the assets need.
 # Quiet and quick when everything is already there; asks apt only for what is missing.
+#   scripts/setup.sh        what building, testing and playing need
+#   scripts/setup.sh fuzz   that, and clang with libFuzzer for scripts/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +20,18 @@ PACKAGES=(
     # headless and windowed runs without a real display
     xvfb xauth xdotool x11-utils
 )
+# The fuzz harnesses: clang and its runtime libraries (libFuzzer and the sanitizers).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+for group in "$@"; do
+    case $group in
+    fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+    *)
+        echo "setup: unknown group $group (known: fuzz)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

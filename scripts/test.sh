@@ -17,6 +17,11 @@ for preset in debug asan; do
     echo "== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
+    if [[ $preset == asan ]]; then
+        # A few seeds of random play, short ones; scripts/soak.sh N runs as many as wanted.
+        echo "== asan: random play"
+        SOAK_JOBS=3 SOAK_MAX_FRAMES=240 scripts/soak.sh 3
+    fi
     echo "== $preset: test"
     ctest --preset "$preset" -j "$JOBS"
 done

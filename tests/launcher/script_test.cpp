@@ -33,6 +33,8 @@ TEST(ScriptTest, ReadsEveryCommand) {
         {"background", Kind::Background},
         {"foreground", Kind::Foreground},
         {"store k int 5", Kind::Store},
+        {"store k float 1e-45", Kind::Store}, // the smallest float, below the normal ones
+        {"down 0 1e-40 -1e-45", Kind::Touch},
         {"screenshot title", Kind::Screenshot},
         {"dump", Kind::Dump},
         {"  wait 1  # a second", Kind::Wait},
@@ -100,6 +102,7 @@ TEST(ScriptTest, LinesThatCannotRunSayWhy) {
         {"store k int 1.5", "not a 32-bit int"},
         {"store k int 3000000000", "not a 32-bit int"},
         {"store k float nan", "not a float"},
+        {"store k float 1e39", "not a float"},
         {"store k double 1", "unknown store kind double"},
         {"store k int", "store wants KEY"},
         {"screenshot a/b", "without a folder"},

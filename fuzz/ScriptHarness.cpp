@@ -1,0 +1,114 @@
+// The headless script reader: any bytes as a script. Every line it can run reads back the same
+// when written out again in the script's own words; every line it cannot run says why, with
+// its line number.
+#include "Harness.h"
+
+#include "launcher/Script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using launcher::ScriptCommand;
+using launcher::StoreKind;
+using Kind = ScriptCommand::Kind;
+
+// A float in the fewest digits that read back as the same float.
+std::string exact(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+const char* touchVerb(spoke::TouchPhase phase) {
+    switch (phase) {
+    case spoke::TouchPhase::Began:
+        return "down";
+    case spoke::TouchPhase::Moved:
+        return "move";
+    case spoke::TouchPhase::Ended:
+        return "up";
+    case spoke::TouchPhase::Cancelled:
+        return "cancel";
+    }
+    return "";
+}
+
+const char* storeKindName(StoreKind kind) {
+    switch (kind) {
+    case StoreKind::Bool:
+        return "bool";
+    case StoreKind::Int:
+        return "int";
+    case StoreKind::Float:
+        return "float";
+    case StoreKind::String:
+        return "string";
+    }
+    return "";
+}
+
+// The command as a script line.
+std::string lineOf(const ScriptCommand& c) {
+    switch (c.kind) {
+    case Kind::Wait:
+        return "wait " + std::to_string(c.frames);
+    case Kind::Touch:
+        return std::string(touchVerb(c.phase)) + " " + std::to_string(c.touchId) + " " + exact(c.x) + " " +
+               exact(c.y);
+    case Kind::Tap:
+        return "tap " + c.path;
+    case Kind::Key:
+        return c.key == spoke::Key::Back ? "key back" : "key menu";
+    case Kind::Background:
+        return "background";
+    case Kind::Foreground:
+        return "foreground";
+    case Kind::Store:
+        return "store " + c.storeKey + " " + storeKindName(c.storeKind) + " " + c.storeValue;
+    case Kind::Screenshot:
+        return "screenshot " + c.name;
+    case Kind::Dump:
+        return "dump";
+    case Kind::Invalid:
+        break;
+    }
+    return "";
+}
+
+bool same(const ScriptCommand& a, const ScriptCommand& b) {
+    return a.kind == b.kind && a.line == b.line && a.frames == b.frames && a.phase == b.phase &&
+           a.touchId == b.touchId && a.x == b.x && a.y == b.y && a.path == b.path && a.key == b.key &&
+           a.storeKind == b.storeKind && a.storeKey == b.storeKey && a.storeValue == b.storeValue &&
+           a.name == b.name;
+}
+
+void checkRunnable(const ScriptCommand& c) {
+    const std::string line = lineOf(c);
+    const std::optional<ScriptCommand> again = launcher::parseScriptLine(line, c.line);
+    if (!again || !same(c, *again)) fuzz::fail("a command reads back otherwise", line);
+    if (c.kind == Kind::Touch && !(std::isfinite(c.x) && std::isfinite(c.y) && c.touchId >= 0))
+        fuzz::fail("a touch off any window", line);
+    if (c.kind == Kind::Wait && c.frames < 0) fuzz::fail("a wait back in time", line);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    int lastLine = 0;
+    for (const ScriptCommand& c : launcher::parseScript(in)) {
+        if (c.line <= lastLine) fuzz::fail("commands out of line order", std::to_string(c.line));
+        lastLine = c.line;
+        if (c.kind != Kind::Invalid) {
+            checkRunnable(c);
+        } else if (c.message.rfind("line " + std::to_string(c.line) + ": ", 0) != 0) {
+            fuzz::fail("a refused line without its number", c.message);
+        }
+    }
+    return 0;
+}
