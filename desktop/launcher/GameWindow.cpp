@@ -63,7 +63,8 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void GameWindow::run(long frames, const std::string& screenshotDir) {
+void GameWindow::run(long frames, const std::string& screenshotDir,
+                     const std::function<void(float dt)>& beforeFrame) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -83,7 +84,9 @@ void GameWindow::run(long frames, const std::string& screenshotDir) {
             input.handle(event);
         }
         if (quit) return;
-        runner.frame(runner.nextDelta(secondsSince(last)));
+        const float dt = runner.nextDelta(secondsSince(last));
+        if (beforeFrame) beforeFrame(dt);
+        runner.frame(dt);
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));

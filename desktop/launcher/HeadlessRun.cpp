@@ -4,6 +4,7 @@
 #include "runtime/SceneRunner.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace launcher {
 
@@ -16,8 +17,11 @@ void writeLeadingStores(std::vector<ScriptCommand>& script) {
 
 void runHeadless(const HeadlessPlan& plan) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
-    auto runFrame = [&runner, &plan] {
-        runner.frame(kHeadlessFrameSeconds);
+    float nextDelta = kHeadlessFrameSeconds;
+    auto runFrame = [&runner, &plan, &nextDelta] {
+        const float dt = std::exchange(nextDelta, kHeadlessFrameSeconds);
+        if (plan.beforeFrame) plan.beforeFrame(dt);
+        runner.frame(dt);
         const long done = static_cast<long>(runner.frameNumber());
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
             char name[32];
@@ -26,6 +30,7 @@ void runHeadless(const HeadlessPlan& plan) {
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
+    script.setDeltaHandler([&nextDelta](float seconds) { nextDelta = seconds; });
     for (const ScriptCommand& command : plan.script)
         script.play(command);
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);

@@ -2,9 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Platform.h"
+#include "launcher/Autopilot.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GameWindow.h"
 #include "launcher/HeadlessRun.h"
+#include "launcher/InputRecorder.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -69,7 +71,17 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
     return stage.offscreen != nullptr;
 }
 
-int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeApplication)()) {
+// What runs just before every frame: the autopilot looks and presses, then the recorder writes
+// the frame's delta (every one in a window; headless, only one that is not the usual 1/60 s).
+std::function<void(float)> beforeEveryFrame(Autopilot* autopilot, InputRecorder& recorder, bool headless) {
+    return [autopilot, &recorder, headless](float dt) {
+        if (autopilot) autopilot->beforeFrame(dt);
+        if (!headless || dt != kHeadlessFrameSeconds) recorder.delta(dt);
+    };
+}
+
+int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorder& recorder,
+            void (*makeApplication)()) {
     const std::string dataFolder = openDataFolder(o);
     writeLeadingStores(plan.script);
     Stage stage;
@@ -88,16 +100,20 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
+    std::unique_ptr<Autopilot> autopilot;
+    if (o.autopilot) autopilot = std::make_unique<Autopilot>(o.reactionMs, static_cast<uint32_t>(o.seed));
+    plan.beforeFrame = beforeEveryFrame(autopilot.get(), recorder, headless);
     if (launched) {
         if (headless) {
             runHeadless(plan);
         } else {
-            stage.window->run(o.frames, plan.screenshotDir);
+            stage.window->run(o.frames, plan.screenshotDir, plan.beforeFrame);
         }
     } else {
         std::fprintf(stderr, "unicycle: the game did not launch\n");
     }
     // What the engine does while it tears down is not part of the run.
+    recorder.close();
     trace.close();
     runner.shutdown();
     stopEmbeddedJvm();
@@ -122,7 +138,12 @@ int launch(const Options& o, void (*makeApplication)()) {
         std::fprintf(stderr, "unicycle: cannot write the trace %s\n", o.trace.c_str());
         return kExitBadArguments;
     }
-    return runGame(o, plan, trace, makeApplication);
+    InputRecorder recorder;
+    if (!o.record.empty() && !recorder.open(o.record, o.width, o.height)) {
+        std::fprintf(stderr, "unicycle: cannot write the recording %s\n", o.record.c_str());
+        return kExitBadArguments;
+    }
+    return runGame(o, plan, trace, recorder, makeApplication);
 }
 
 int launchFromCommandLine(int argc, char** argv, void (*makeApplication)()) {

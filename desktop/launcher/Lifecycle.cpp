@@ -1,5 +1,6 @@
 #include "launcher/Lifecycle.h"
 
+#include "launcher/InputRecorder.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
 
@@ -9,6 +10,7 @@ bool Lifecycle::toBackground() {
     spoke::Application* app = spoke::Application::instance();
     if (!app || inBackground_) return false;
     inBackground_ = true;
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->background();
     app->onEnteredBackground();
     spoke::SceneRunner::shared().stopDrawing();
     return true;
@@ -18,6 +20,7 @@ bool Lifecycle::toForeground() {
     spoke::Application* app = spoke::Application::instance();
     if (!app || !inBackground_) return false;
     inBackground_ = false;
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->foreground();
     spoke::SceneRunner::shared().startDrawing();
     app->onWillEnterForeground();
     return true;

@@ -9,6 +9,9 @@ namespace {
 
 // A phone frame larger than this is a typing error rather than a device.
 constexpr long kMaxFrameSide = 16384;
+// A reaction slower than this is no player's.
+constexpr long kMaxReactionMs = 10000;
+constexpr long kMaxSeed = 4294967295; // the seed is 32 bits
 
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');
@@ -26,6 +29,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
+    bool reactionGiven = false, seedGiven = false;
     auto fail = [&parsed](std::string message) {
         parsed.error = std::move(message);
         return parsed;
@@ -38,6 +42,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--autopilot") {
+            o.autopilot = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -57,18 +65,33 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.screenshotDir = value;
         } else if (arg == "--data-dir") {
             o.dataDir = value;
+        } else if (arg == "--reaction-ms") {
+            if (!parseLong(value, o.reactionMs) || o.reactionMs < 0 || o.reactionMs > kMaxReactionMs)
+                return fail("--reaction-ms wants milliseconds from 0 to " + std::to_string(kMaxReactionMs) +
+                            ", not " + value);
+            reactionGiven = true;
+        } else if (arg == "--seed") {
+            if (!parseLong(value, o.seed) || o.seed < 0 || o.seed > kMaxSeed)
+                return fail("--seed wants a whole number from 0 to " + std::to_string(kMaxSeed) + ", not " +
+                            value);
+            seedGiven = true;
+        } else if (arg == "--record") {
+            o.record = value;
         } else {
             return fail("unknown argument " + arg);
         }
         ++i;
     }
     if (!o.script.empty() && !o.headless) return fail("--script needs --headless");
+    if ((reactionGiven || seedGiven) && !o.autopilot)
+        return fail("--reaction-ms and --seed need --autopilot");
     return parsed;
 }
 
 std::string usageText() {
     return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--help]\n"
+           "                [--screenshot-dir DIR] [--data-dir DIR] [--autopilot [--reaction-ms N]\n"
+           "                [--seed N]] [--record FILE] [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
            "Right arrow keys press the control buttons, Escape or Backspace is the back key, F12\n"
@@ -82,9 +105,14 @@ std::string usageText() {
            "  --trace FILE          write what happened, one JSON object a line\n"
            "  --screenshot-dir DIR  where screenshots go (default: ./screenshots)\n"
            "  --data-dir DIR        the settings folder; a fresh folder is a fresh install\n"
+           "  --autopilot           a rider taps to start each run and rides it on the control buttons\n"
+           "  --reaction-ms N       how late the autopilot sees the screen (default 250)\n"
+           "  --seed N              how the autopilot misjudges what it sees (default 0)\n"
+           "  --record FILE         write every input of the run as a script that --script replays\n"
            "\n"
            "Exit status: 0 when the run went through, 1 when the game could not start, 2 for bad\n"
-           "arguments (including a script that cannot be read or a trace that cannot be written).\n";
+           "arguments (including a script that cannot be read, or a trace or recording that cannot be\n"
+           "written).\n";
 }
 
 } // namespace launcher

@@ -15,6 +15,10 @@ struct Options {
     std::string trace;         // empty: no trace
     std::string screenshotDir; // empty: the default folder
     std::string dataDir;       // empty: the per-user settings folder
+    bool autopilot = false;    // a rider plays the ride through touches
+    long reactionMs = 250;     // the autopilot's reaction time
+    long seed = 0;             // the autopilot's misreading
+    std::string record;        // empty: no recording of the inputs
 };
 
 // The options, or an error text (empty when the command line is fine).

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "launcher/InputRecorder.h"
 #include "launcher/NodeLookup.h"
 #include "launcher/TreeDump.h"
 #include "render/Renderer.h"
@@ -62,6 +63,7 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         // A device reports a key press and its release; the game acts on either.
         spoke::EventDispatcher::shared().dispatchKey(c.key, true);
         spoke::EventDispatcher::shared().dispatchKey(c.key, false);
+        if (InputRecorder* recorder = InputRecorder::active()) recorder->key(c.key);
         return;
     case Kind::Background:
         if (!lifecycle_.toBackground()) fail(c, "background: already in the background, or no application");
@@ -78,6 +80,10 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         return;
     case Kind::Dump:
         return dump(c);
+    case Kind::Delta:
+        if (!deltaHandler_) return fail(c, "delta: this run keeps its own frame time");
+        deltaHandler_(c.seconds);
+        return;
     case Kind::Invalid:
         reportError(c.message);
         return;
@@ -86,6 +92,7 @@ void ScriptPlayer::play(const ScriptCommand& c) {
 
 bool ScriptPlayer::store(const ScriptCommand& c) {
     if (c.kind != Kind::Store) return false;
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->store(c);
     spoke::SettingsStore& settings = spoke::SettingsStore::shared();
     switch (c.storeKind) {
     case StoreKind::Bool:
