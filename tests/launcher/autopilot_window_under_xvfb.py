@@ -11,7 +11,7 @@ import unittest
 from window_under_xvfb import BIN, START_BUTTON_PIXEL, WAIT_SECONDS, free_display
 
 # The window runs this many frames in all: the title, the fade and about six seconds of riding.
-WINDOW_FRAMES = 500
+WINDOW_FRAMES = 600
 
 
 class AutopilotWindowTest(unittest.TestCase):
@@ -54,6 +54,15 @@ class AutopilotWindowTest(unittest.TestCase):
         with open(self.path(name)) as f:
             return f.read().splitlines()
 
+    def seen(self, text):
+        return [line for line in self.trace("window.jsonl") if text in line]
+
+    def click_start(self, window):
+        self.x("xdotool", "mousemove", "--window", window, str(START_BUTTON_PIXEL[0]), str(START_BUTTON_PIXEL[1]),
+               "click", "1")
+        time.sleep(0.5)
+        return self.seen('"class":"GameScene"')
+
     def test_a_window_ride_replays_headless_to_the_same_trace(self):
         self.game = subprocess.Popen([BIN, "--autopilot", "--record", self.path("window.script"),
                                       "--frames", str(WINDOW_FRAMES), "--trace", self.path("window.jsonl"),
@@ -61,15 +70,16 @@ class AutopilotWindowTest(unittest.TestCase):
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
                             "the game's window")[0]
-        self.until(lambda: [l for l in self.trace("window.jsonl") if '"class":"TitleLayer"' in l], "the title")
-        # The autopilot leaves the title to the player.
-        self.x("xdotool", "mousemove", "--window", window, str(START_BUTTON_PIXEL[0]), str(START_BUTTON_PIXEL[1]),
-               "click", "1")
+        self.x("xdotool", "windowfocus", "--sync", window)
+        self.until(lambda: self.seen('"class":"TitleLayer"'), "the title")
+        # The autopilot leaves the title to the player; a busy machine may let a click land
+        # before the title takes it, so the player clicks again until the play screen comes.
+        self.until(lambda: self.click_start(window), "the play screen")
         self.assertEqual(self.game.wait(timeout=120), 0)
 
         window_trace = self.trace("window.jsonl")
-        self.assertTrue([l for l in window_trace if '"op":"playEffect","file":"SE_Cheer.mp3"' in l],
-                        "the autopilot never started the run")
+        self.assertTrue(self.seen('"op":"playEffect","file":"SE_Cheer.mp3"'),
+                        "the autopilot never started the run:\n" + "\n".join(window_trace))
         with open(self.path("window.script")) as f:
             recorded = f.read().splitlines()
         self.assertEqual(len([l for l in recorded if l.startswith("delta ")]), WINDOW_FRAMES)
