@@ -43,20 +43,6 @@ spoke::Vec2 pointToPixel(spoke::Vec2 point) {
     return {x, y};
 }
 
-const char* verb(spoke::TouchPhase phase) {
-    switch (phase) {
-    case spoke::TouchPhase::Began:
-        return "down";
-    case spoke::TouchPhase::Moved:
-        return "move";
-    case spoke::TouchPhase::Ended:
-        return "up";
-    case spoke::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "up";
-}
-
 const char* kindWord(StoreKind kind) {
     switch (kind) {
     case StoreKind::Bool:
@@ -101,7 +87,7 @@ InputRecorder::~InputRecorder() {
 
 void InputRecorder::touch(spoke::TouchPhase phase, const spoke::Touch& touch) {
     const spoke::Vec2 pixel = pointToPixel(touch.location);
-    line(std::string(verb(phase)) + ' ' + std::to_string(touch.id) + ' ' + number(pixel.x) + ' ' +
+    line(std::string(touchVerb(phase)) + ' ' + std::to_string(touch.id) + ' ' + number(pixel.x) + ' ' +
          number(pixel.y));
 }
 

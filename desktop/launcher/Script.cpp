@@ -184,6 +184,20 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
     return invalid(c, "unknown command " + verb);
 }
 
+const char* touchVerb(spoke::TouchPhase phase) {
+    switch (phase) {
+    case spoke::TouchPhase::Began:
+        return "down";
+    case spoke::TouchPhase::Moved:
+        return "move";
+    case spoke::TouchPhase::Ended:
+        return "up";
+    case spoke::TouchPhase::Cancelled:
+        return "cancel";
+    }
+    return "touch";
+}
+
 std::vector<ScriptCommand> parseScript(std::istream& in) {
     std::vector<ScriptCommand> commands;
     int line = 0;

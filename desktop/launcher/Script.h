@@ -47,6 +47,9 @@ struct ScriptCommand {
 // Invalid command that says why.
 std::optional<ScriptCommand> parseScriptLine(const std::string& text, int line);
 
+// The script's word for a touch of that phase: down, move, up or cancel.
+const char* touchVerb(spoke::TouchPhase phase);
+
 // Every command of a script, in order.
 std::vector<ScriptCommand> parseScript(std::istream& in);
 

@@ -20,20 +20,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-const char* phaseVerb(spoke::TouchPhase phase) {
-    switch (phase) {
-    case spoke::TouchPhase::Began:
-        return "down";
-    case spoke::TouchPhase::Moved:
-        return "move";
-    case spoke::TouchPhase::Ended:
-        return "up";
-    case spoke::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "touch";
-}
-
 spoke::Vec2 pixelToPoint(float x, float y) {
     spoke::View* view = spoke::SceneRunner::shared().view();
     return view ? view->pixelToPoint(spoke::Vec2(x, y)) : spoke::Vec2(x, y);
@@ -140,7 +126,7 @@ void ScriptPlayer::touch(const ScriptCommand& c) {
         break;
     }
     if (!known)
-        fail(c, std::string(phaseVerb(c.phase)) + ": touch " + std::to_string(c.touchId) + " is not down");
+        fail(c, std::string(touchVerb(c.phase)) + ": touch " + std::to_string(c.touchId) + " is not down");
 }
 
 void ScriptPlayer::tap(const ScriptCommand& c) {
