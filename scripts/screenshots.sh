@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays every screen headless at the two reference phones and keeps the screenshots for the
-# README in docs/screenshots/<width>x<height>/ (or in <output folder>/<width>x<height>/).
+# README in docs/screenshots/<width>x<height>/ (or in <output folder>/<width>x<height>/); then lets
+# the autopilot ride and keeps the ride as an animated picture, docs/screenshots/autopilot_ride.gif.
 #   scripts/screenshots.sh [build folder, default build/debug] [output folder]
 set -euo pipefail
 
@@ -61,3 +62,21 @@ SCRIPT
     rm -rf "$work"
     echo "screenshots: $out"
 done
+
+# The autopilot's ride: from the play screen before its tap through six seconds of riding, a
+# picture every sixth frame (10 a second), at three eighths of the size.
+ride=$(mktemp -d)
+{
+    printf 'wait 2\ntap 7.14\nwait 40\n'
+    for i in $(seq -w 0 59); do printf 'wait 6\nscreenshot ride_%s\n' "$i"; done
+} >"$ride/ride.script"
+"$GAME" --headless --size 640x960 --autopilot --script "$ride/ride.script" --screenshot-dir "$ride/shots" \
+    --trace "$ride/trace.jsonl" --data-dir "$ride/data" >/dev/null
+/usr/bin/python3 - "$ride/shots" "$ROOT/docs/screenshots/autopilot_ride.gif" <<'PYTHON'
+import glob, sys
+from PIL import Image
+frames = [Image.open(f).convert("RGB").resize((240, 360), Image.LANCZOS) for f in sorted(glob.glob(sys.argv[1] + "/ride_*.png"))]
+frames[0].save(sys.argv[2], save_all=True, append_images=frames[1:], duration=100, loop=0, optimize=True)
+PYTHON
+rm -rf "$ride"
+echo "autopilot ride: $ROOT/docs/screenshots/autopilot_ride.gif"

@@ -68,7 +68,8 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void GameWindow::run(long frames, const std::string& screenshotDir) {
+void GameWindow::run(long frames, const std::string& screenshotDir,
+                     const std::function<void(float dt)>& beforeFrame) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -90,7 +91,9 @@ void GameWindow::run(long frames, const std::string& screenshotDir) {
         if (quit) return;
         // The bridge calls that waited for the host reach it in the first frame it is ready.
         if (embeddedJvmStartEnded()) finishEmbeddedJvmStart();
-        runner.frame(runner.nextDelta(secondsSince(last)));
+        const float dt = runner.nextDelta(secondsSince(last));
+        if (beforeFrame) beforeFrame(dt);
+        runner.frame(dt);
         if (quitRequested()) return;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);

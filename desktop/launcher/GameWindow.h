@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,9 @@ class GameWindow {
 
     // Runs until the window is closed or the host finishes the game, or until `frames` frames
     // have run when it is not -1. F12 writes a screenshot into `screenshotDir` and says where.
-    void run(long frames, const std::string& screenshotDir);
+    // `beforeFrame`, when set, runs after a frame's events with the delta the frame is about to
+    // get.
+    void run(long frames, const std::string& screenshotDir, const std::function<void(float dt)>& beforeFrame);
 
   private:
     GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> renderer);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace launcher {
 
@@ -21,9 +22,12 @@ int runHeadless(const HeadlessPlan& plan) {
     setHostClock([&runner] {
         return std::llround(static_cast<double>(runner.frameNumber()) * kHeadlessFrameSeconds * 1000);
     });
-    auto runFrame = [&runner, &plan] {
+    float nextDelta = kHeadlessFrameSeconds;
+    auto runFrame = [&runner, &plan, &nextDelta] {
         if (quitRequested()) return;
-        runner.frame(kHeadlessFrameSeconds);
+        const float dt = std::exchange(nextDelta, kHeadlessFrameSeconds);
+        if (plan.beforeFrame) plan.beforeFrame(dt);
+        runner.frame(dt);
         const long done = static_cast<long>(runner.frameNumber());
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
             char name[32];
@@ -32,6 +36,7 @@ int runHeadless(const HeadlessPlan& plan) {
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
+    script.setDeltaHandler([&nextDelta](float seconds) { nextDelta = seconds; });
     for (std::size_t i = 0; i < plan.script.size() && !quitRequested(); ++i)
         script.play(plan.script[i]);
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);

@@ -1,6 +1,7 @@
 #pragma once
 #include "launcher/Script.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct HeadlessPlan {
     long frames = -1; // frames in all; -1: the script's own length, or kDefaultFrames
     std::string screenshotDir;
     long screenshotEvery = 0; // frames between automatic screenshots; 0: none
+    // Runs after a frame's inputs, just before the frame, with its delta time (the autopilot
+    // looks and acts here, the recorder writes a delta that is not the usual one).
+    std::function<void(float dt)> beforeFrame;
 };
 
 // Frames of a headless run that has neither a script nor a frame count: one second.
@@ -25,8 +29,9 @@ constexpr float kHeadlessFrameSeconds = 1.0f / 60;
 void writeLeadingStores(std::vector<ScriptCommand>& script);
 
 // Plays the script from the first frame, then runs frames until `frames` have run in all; a
-// host that finishes the game ends the run after that frame. Every frame reads as 1/60 s on the
-// host's clock. Answers how many script lines could not be run.
+// host that finishes the game ends the run after that frame. A frame takes kHeadlessFrameSeconds
+// unless a `delta` line just before it said otherwise; every frame reads as 1/60 s on the host's
+// clock. Answers how many script lines could not be run.
 int runHeadless(const HeadlessPlan& plan);
 
 } // namespace launcher

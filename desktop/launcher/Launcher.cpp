@@ -3,12 +3,14 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Platform.h"
+#include "launcher/Autopilot.h"
 #include "launcher/CapturedFrames.h"
 #include "launcher/Console.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GameWindow.h"
 #include "launcher/HeadlessRun.h"
 #include "launcher/HostRequests.h"
+#include "launcher/InputRecorder.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -79,7 +81,17 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
     return stage.offscreen != nullptr;
 }
 
-int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeApplication)()) {
+// What runs just before every frame: the autopilot looks and presses, then the recorder writes
+// the frame's delta (every one in a window; headless, only one that is not the usual 1/60 s).
+std::function<void(float)> beforeEveryFrame(Autopilot* autopilot, InputRecorder& recorder, bool headless) {
+    return [autopilot, &recorder, headless](float dt) {
+        if (autopilot) autopilot->beforeFrame(dt);
+        if (!headless || dt != kHeadlessFrameSeconds) recorder.delta(dt);
+    };
+}
+
+int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorder& recorder,
+            void (*makeApplication)()) {
     const std::string dataFolder = openDataFolder(o);
     writeLeadingStores(plan.script);
     Stage stage;
@@ -104,17 +116,21 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, void (*makeA
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
     int failedLines = 0;
+    std::unique_ptr<Autopilot> autopilot;
+    if (o.autopilot) autopilot = std::make_unique<Autopilot>(o.reactionMs, static_cast<uint32_t>(o.seed));
+    plan.beforeFrame = beforeEveryFrame(autopilot.get(), recorder, headless);
     if (launched) {
         if (headless) {
             finishEmbeddedJvmStart();
             failedLines = runHeadless(plan);
         } else {
-            stage.window->run(o.frames, plan.screenshotDir);
+            stage.window->run(o.frames, plan.screenshotDir, plan.beforeFrame);
         }
     } else {
         std::fprintf(stderr, "unicycle: the game did not launch\n");
     }
     // What the engine does while it tears down is not part of the run.
+    recorder.close();
     trace.close();
     runner.shutdown();
     stopEmbeddedJvm();
@@ -147,7 +163,12 @@ int launch(const Options& o, void (*makeApplication)()) {
         std::fprintf(stderr, "unicycle: cannot write the trace %s\n", o.trace.c_str());
         return kExitBadArguments;
     }
-    return runGame(o, plan, trace, makeApplication);
+    InputRecorder recorder;
+    if (!o.record.empty() && !recorder.open(o.record, o.width, o.height)) {
+        std::fprintf(stderr, "unicycle: cannot write the recording %s\n", o.record.c_str());
+        return kExitBadArguments;
+    }
+    return runGame(o, plan, trace, recorder, makeApplication);
 }
 
 int launchFromCommandLine(int argc, char** argv, void (*makeApplication)()) {

@@ -10,6 +10,9 @@ namespace {
 // No phone or monitor has a side longer than this; beyond it a size is a typing error, and the
 // headless runner would take minutes for one frame.
 constexpr long kMaxFrameSide = 8192;
+// A reaction slower than this is no player's.
+constexpr long kMaxReactionMs = 10000;
+constexpr long kMaxSeed = 4294967295; // the seed is 32 bits
 
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');
@@ -37,6 +40,7 @@ bool takesValue(const std::string& arg) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
+    bool reactionGiven = false, seedGiven = false;
     auto fail = [&parsed](std::string message) {
         parsed.error = std::move(message);
         return parsed;
@@ -53,6 +57,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--verbose") {
             o.verbose = true;
+            continue;
+        }
+        if (arg == "--autopilot") {
+            o.autopilot = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -78,19 +86,33 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (value != "every" && value != "captured")
                 return fail("--draw wants every or captured, not " + value);
             o.draw = value == "every" ? DrawMode::Every : DrawMode::Captured;
+        } else if (arg == "--reaction-ms") {
+            if (!parseLong(value, o.reactionMs) || o.reactionMs < 0 || o.reactionMs > kMaxReactionMs)
+                return fail("--reaction-ms wants milliseconds from 0 to " + std::to_string(kMaxReactionMs) +
+                            ", not " + value);
+            reactionGiven = true;
+        } else if (arg == "--seed") {
+            if (!parseLong(value, o.seed) || o.seed < 0 || o.seed > kMaxSeed)
+                return fail("--seed wants a whole number from 0 to " + std::to_string(kMaxSeed) + ", not " +
+                            value);
+            seedGiven = true;
+        } else if (arg == "--record") {
+            o.record = value;
         } else {
             return fail(unknownArgument(arg));
         }
         ++i;
     }
     if (!o.script.empty() && !o.headless) return fail("--script needs --headless");
+    if ((reactionGiven || seedGiven) && !o.autopilot)
+        return fail("--reaction-ms and --seed need --autopilot");
     return parsed;
 }
 
 std::string usageText() {
     return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
            "                [--screenshot-dir DIR] [--data-dir DIR] [--draw every|captured] [--verbose]\n"
-           "                [--help]\n"
+           "                [--autopilot [--reaction-ms N] [--seed N]] [--record FILE] [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
            "Right arrow keys press the control buttons, Escape or Backspace is the back key (on\n"
@@ -109,10 +131,14 @@ std::string usageText() {
            "                        frames a screenshot takes; the run and its trace are the same\n"
            "  --verbose             in a window, the game's debug lines on the console too (a\n"
            "                        headless run always writes them)\n"
+           "  --autopilot           a rider taps to start each run and rides it on the control buttons\n"
+           "  --reaction-ms N       how late the autopilot sees the screen (default 250)\n"
+           "  --seed N              how the autopilot misjudges what it sees (default 0)\n"
+           "  --record FILE         write every input of the run as a script that --script replays\n"
            "\n"
            "Exit status: 0 when the run went through, 1 when the game could not start, 2 for bad\n"
-           "arguments (including a script that cannot be read or a trace that cannot be written),\n"
-           "3 when script lines could not be run (the run still goes to its end).\n";
+           "arguments (including a script that cannot be read, or a trace or recording that cannot be\n"
+           "written), 3 when script lines could not be run (the run still goes to its end).\n";
 }
 
 } // namespace launcher

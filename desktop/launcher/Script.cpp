@@ -1,6 +1,7 @@
 #include "launcher/Script.h"
 
 #include "launcher/NumberText.h"
+#include "runtime/SceneRunner.h"
 
 #include <cctype>
 #include <climits>
@@ -123,6 +124,16 @@ ScriptCommand parseStore(ScriptCommand c, const std::string& text, const std::ve
     return c;
 }
 
+// A frame's delta as the window's loop hands it over: from none to the longest the engine
+// lets a frame be (compared in float, the type a recorded delta was written from).
+ScriptCommand parseDelta(ScriptCommand c, const std::vector<std::string>& w) {
+    const float longest = static_cast<float>(spoke::SceneRunner::kMaxDelta);
+    if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > longest)
+        return invalid(c, "delta wants the next frame's seconds, from 0 to " + std::to_string(longest));
+    c.kind = Kind::Delta;
+    return c;
+}
+
 } // namespace
 
 std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
@@ -169,7 +180,22 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
         c.name = w[1];
         return c;
     }
+    if (verb == "delta") return parseDelta(c, w);
     return invalid(c, "unknown command " + verb);
+}
+
+const char* touchVerb(spoke::TouchPhase phase) {
+    switch (phase) {
+    case spoke::TouchPhase::Began:
+        return "down";
+    case spoke::TouchPhase::Moved:
+        return "move";
+    case spoke::TouchPhase::Ended:
+        return "up";
+    case spoke::TouchPhase::Cancelled:
+        return "cancel";
+    }
+    return "touch";
 }
 
 std::vector<ScriptCommand> parseScript(std::istream& in) {

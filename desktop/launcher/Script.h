@@ -13,7 +13,19 @@ enum class StoreKind { Bool, Int, Float, String };
 
 // One line of a headless script. Fields that do not apply to the kind keep their defaults.
 struct ScriptCommand {
-    enum class Kind { Wait, Touch, Tap, Key, Background, Foreground, Store, Screenshot, Dump, Invalid };
+    enum class Kind {
+        Wait,
+        Touch,
+        Tap,
+        Key,
+        Background,
+        Foreground,
+        Store,
+        Screenshot,
+        Dump,
+        Delta,
+        Invalid
+    };
     Kind kind = Kind::Invalid;
     int line = 0;                                       // 1-based line in the script
     long frames = 0;                                    // Wait
@@ -25,6 +37,7 @@ struct ScriptCommand {
     StoreKind storeKind = StoreKind::String;            // Store
     std::string storeKey, storeValue;                   // Store (the value checked against the kind)
     std::string name;                                   // Screenshot
+    float seconds = 0;                                  // Delta: the next frame's delta time
     std::string message;                                // Invalid: why the line cannot be run
 };
 
@@ -33,6 +46,9 @@ struct ScriptCommand {
 // by a digit (so the tap step "#0" is no comment). A line that cannot be run becomes an
 // Invalid command that says why.
 std::optional<ScriptCommand> parseScriptLine(const std::string& text, int line);
+
+// The script's word for a touch of that phase: down, move, up or cancel.
+const char* touchVerb(spoke::TouchPhase phase);
 
 // Every command of a script, in order.
 std::vector<ScriptCommand> parseScript(std::istream& in);

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "launcher/InputRecorder.h"
 #include "launcher/NodeLookup.h"
 #include "launcher/TreeDump.h"
 #include "render/Renderer.h"
@@ -18,20 +19,6 @@ namespace launcher {
 namespace {
 
 using Kind = ScriptCommand::Kind;
-
-const char* phaseVerb(spoke::TouchPhase phase) {
-    switch (phase) {
-    case spoke::TouchPhase::Began:
-        return "down";
-    case spoke::TouchPhase::Moved:
-        return "move";
-    case spoke::TouchPhase::Ended:
-        return "up";
-    case spoke::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "touch";
-}
 
 spoke::Vec2 pixelToPoint(float x, float y) {
     spoke::View* view = spoke::SceneRunner::shared().view();
@@ -62,6 +49,7 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         // A device reports a key press and its release; the game acts on either.
         spoke::EventDispatcher::shared().dispatchKey(c.key, true);
         spoke::EventDispatcher::shared().dispatchKey(c.key, false);
+        if (InputRecorder* recorder = InputRecorder::active()) recorder->key(c.key);
         return;
     case Kind::Background:
         if (!lifecycle_.toBackground(touches_))
@@ -79,6 +67,10 @@ void ScriptPlayer::play(const ScriptCommand& c) {
         return;
     case Kind::Dump:
         return dump(c);
+    case Kind::Delta:
+        if (!deltaHandler_) return fail(c, "delta: this run keeps its own frame time");
+        deltaHandler_(c.seconds);
+        return;
     case Kind::Invalid:
         ++failedLines_;
         reportError(c.message);
@@ -88,6 +80,7 @@ void ScriptPlayer::play(const ScriptCommand& c) {
 
 bool ScriptPlayer::store(const ScriptCommand& c) {
     if (c.kind != Kind::Store) return false;
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->store(c);
     spoke::SettingsStore& settings = spoke::SettingsStore::shared();
     switch (c.storeKind) {
     case StoreKind::Bool:
@@ -135,7 +128,7 @@ void ScriptPlayer::touch(const ScriptCommand& c) {
         break;
     }
     if (!known)
-        fail(c, std::string(phaseVerb(c.phase)) + ": touch " + std::to_string(c.touchId) + " is not down");
+        fail(c, std::string(touchVerb(c.phase)) + ": touch " + std::to_string(c.touchId) + " is not down");
 }
 
 void ScriptPlayer::tap(const ScriptCommand& c) {

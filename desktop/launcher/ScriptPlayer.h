@@ -24,6 +24,10 @@ class ScriptPlayer {
     // The commands played so far that could not be run.
     int failedLines() const { return failedLines_; }
 
+    // Who takes a `delta` line: it sets the delta time of the next frame only. Without one a
+    // delta line is an error.
+    void setDeltaHandler(std::function<void(float seconds)> handler) { deltaHandler_ = std::move(handler); }
+
     // Writes one value into the settings store; false when the command is not a store write.
     static bool store(const ScriptCommand& command);
 
@@ -34,6 +38,7 @@ class ScriptPlayer {
     void fail(const ScriptCommand& command, const std::string& why);
 
     std::function<void()> runFrame_;
+    std::function<void(float)> deltaHandler_;
     std::string screenshotDir_;
     TouchTracker touches_;
     Lifecycle lifecycle_;

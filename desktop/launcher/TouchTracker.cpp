@@ -1,9 +1,12 @@
 #include "launcher/TouchTracker.h"
 
+#include "launcher/InputRecorder.h"
+
 namespace launcher {
 namespace {
 
 void dispatch(spoke::TouchPhase phase, const spoke::Touch& touch) {
+    if (InputRecorder* recorder = InputRecorder::active()) recorder->touch(phase, touch);
     spoke::EventDispatcher::shared().dispatchTouches(phase, {touch});
 }
 

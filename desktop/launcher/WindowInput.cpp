@@ -1,5 +1,6 @@
 #include "launcher/WindowInput.h"
 
+#include "launcher/InputRecorder.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
@@ -16,6 +17,13 @@ constexpr int kRightArrowTouchId = 101;
 
 int arrowTouchId(Side side) {
     return side == Side::Left ? kLeftArrowTouchId : kRightArrowTouchId;
+}
+
+// A script's key line stands for a press and its release together; the game acts on the
+// release, so that is the frame it is recorded on.
+void recordKey(spoke::Key key, bool pressed) {
+    InputRecorder* recorder = InputRecorder::active();
+    if (recorder && !pressed) recorder->key(key);
 }
 
 } // namespace
@@ -99,10 +107,12 @@ void WindowInput::key(const SDL_KeyboardEvent& key, bool pressed) {
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
         events.dispatchKey(spoke::Key::Back, pressed);
+        recordKey(spoke::Key::Back, pressed);
         break;
     case SDLK_MENU:
     case SDLK_APPLICATION:
         events.dispatchKey(spoke::Key::Menu, pressed);
+        recordKey(spoke::Key::Menu, pressed);
         break;
     case SDLK_LEFT:
         arrow(Side::Left, pressed);
