@@ -74,6 +74,8 @@ std::string lineOf(const ScriptCommand& c) {
         return "screenshot " + c.name;
     case Kind::Dump:
         return "dump";
+    case Kind::Delta:
+        return "delta " + exact(c.seconds);
     case Kind::Invalid:
         break;
     }
@@ -84,7 +86,7 @@ bool same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.kind == b.kind && a.line == b.line && a.frames == b.frames && a.phase == b.phase &&
            a.touchId == b.touchId && a.x == b.x && a.y == b.y && a.path == b.path && a.key == b.key &&
            a.storeKind == b.storeKind && a.storeKey == b.storeKey && a.storeValue == b.storeValue &&
-           a.name == b.name;
+           a.name == b.name && a.seconds == b.seconds;
 }
 
 void checkRunnable(const ScriptCommand& c) {

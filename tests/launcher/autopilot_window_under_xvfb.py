@@ -8,7 +8,7 @@ import tempfile
 import time
 import unittest
 
-from window_under_xvfb import BIN, START_BUTTON_PIXEL, WAIT_SECONDS, free_display
+from window_under_xvfb import BIN, START_BUTTON_PIXEL, WAIT_SECONDS, start_xvfb
 
 # The window runs this many frames in all: the title, the fade and about six seconds of riding.
 WINDOW_FRAMES = 600
@@ -17,10 +17,7 @@ WINDOW_FRAMES = 600
 class AutopilotWindowTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="unicycle-autopilot-window-")
-        self.display = free_display()
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-                                      "-noreset"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
         self.until(lambda: self.x("xdpyinfo").returncode == 0, "the X server")
 
@@ -65,11 +62,6 @@ class AutopilotWindowTest(unittest.TestCase):
 
     def test_a_window_ride_replays_headless_to_the_same_trace(self):
         env = dict(self.env)
-        if "ASAN_OPTIONS" in env:
-            # A window that closes after --frames leaks 240 bytes in its teardown under the
-            # sanitizers, with or without the autopilot; the leak check would turn that into an
-            # abort. Every other sanitizer check stays on.
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.game = subprocess.Popen([BIN, "--autopilot", "--record", self.path("window.script"),
                                       "--frames", str(WINDOW_FRAMES), "--trace", self.path("window.jsonl"),
                                       "--data-dir", self.path("window-data")],

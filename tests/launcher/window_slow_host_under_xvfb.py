@@ -40,11 +40,6 @@ class SlowHostWindowTest(unittest.TestCase):
         trace = os.path.join(self.dir, "trace.jsonl")
         env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
                    UNICYCLE_HOST_CLASSPATH=SLOW_HOST)
-        # A window that closes by itself leaves 240 bytes behind in a module of the graphics stack
-        # that has no symbols to suppress it by, JVM or not; the other window test ends the game
-        # with a signal and never looks. Leaks are not what this test is about.
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         game = subprocess.run([BIN, "--frames", str(FRAMES), "--trace", trace, "--data-dir",
                                os.path.join(self.dir, "data")], env=env, capture_output=True, text=True,
                               timeout=120)
