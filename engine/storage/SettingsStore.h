@@ -12,8 +12,8 @@ namespace spoke {
 // aside (renamed with a ".corrupt-<time>" suffix) and a fresh store takes every value that could
 // still be read and every value of the run, with one log line. A write that fails for a reason
 // outside the file (a read-only folder, a full disk) is logged and the game goes on: the value
-// still reads back until the game quits, and flush() tries it again. Every set is written to the trace as a "store" event. Keys and
-// string values may hold any bytes, NUL included.
+// still reads back until the game quits, and flush() tries it again. Every set is written to the trace as a
+// "store" event. Keys and string values may hold any bytes, NUL included.
 class SettingsStore {
   public:
     // The process-wide store. Opened lazily in the data folder on first use.
