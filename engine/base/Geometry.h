@@ -55,7 +55,7 @@ struct Transform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform applied after `inner`: (this * inner)(p) = this(inner(p)).
     constexpr Transform operator*(const Transform& in) const {
-        return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+        return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
                 b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
     }
     Transform inverse() const {

@@ -14,11 +14,16 @@ LogSink& sink() {
 
 char priorityLetter(LogPriority p) {
     switch (p) {
-    case LogPriority::Verbose: return 'V';
-    case LogPriority::Debug: return 'D';
-    case LogPriority::Info: return 'I';
-    case LogPriority::Warn: return 'W';
-    case LogPriority::Error: return 'E';
+    case LogPriority::Verbose:
+        return 'V';
+    case LogPriority::Debug:
+        return 'D';
+    case LogPriority::Info:
+        return 'I';
+    case LogPriority::Warn:
+        return 'W';
+    case LogPriority::Error:
+        return 'E';
     }
     return '?';
 }
@@ -62,6 +67,8 @@ void logTagged(LogPriority priority, const char* tag, const char* fmt, ...) {
     write(tag ? tag : "", priority, text);
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 } // namespace spoke

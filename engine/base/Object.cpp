@@ -13,13 +13,16 @@ ReleasePool& ReleasePool::shared() {
     return *pool;
 }
 
-void ReleasePool::add(Object* object) { objects_.push_back(object); }
+void ReleasePool::add(Object* object) {
+    objects_.push_back(object);
+}
 
 void ReleasePool::drain() {
     // Releasing may destroy objects whose destructors make new pooled objects: those wait for
     // the next drain. The two vectors swap so a steady frame allocates nothing.
     draining_.swap(objects_);
-    for (Object* object : draining_) object->release();
+    for (Object* object : draining_)
+        object->release();
     draining_.clear();
 }
 

@@ -5,7 +5,11 @@ namespace {
 Platform current = Platform::Android;
 }
 
-Platform targetPlatform() { return current; }
-void setTargetPlatform(Platform platform) { current = platform; }
+Platform targetPlatform() {
+    return current;
+}
+void setTargetPlatform(Platform platform) {
+    current = platform;
+}
 
 } // namespace spoke

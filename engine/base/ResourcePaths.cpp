@@ -37,9 +37,13 @@ ResourcePaths::ResourcePaths() {
     root_ = (env && *env) ? env : SPOKE_DEFAULT_ASSETS;
 }
 
-void ResourcePaths::setRoot(const std::string& root) { root_ = root; }
+void ResourcePaths::setRoot(const std::string& root) {
+    root_ = root;
+}
 
-void ResourcePaths::setSearchPaths(const std::vector<std::string>& paths) { paths_ = paths; }
+void ResourcePaths::setSearchPaths(const std::vector<std::string>& paths) {
+    paths_ = paths;
+}
 
 std::string ResourcePaths::resolve(const std::string& name) const {
     if (name.empty()) return {};

@@ -13,19 +13,33 @@ Sink& sink() {
 
 } // namespace
 
-void setSink(Sink s) { sink() = std::move(s); }
-bool enabled() { return static_cast<bool>(sink()); }
+void setSink(Sink s) {
+    sink() = std::move(s);
+}
+bool enabled() {
+    return static_cast<bool>(sink());
+}
 
 std::string quote(std::string_view text) {
     std::string out = "\"";
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];

@@ -114,8 +114,8 @@ class Menu : public Node {
     MenuItem* pressedItem() const;
 
     bool enabled_ = true;
-    bool tracking_ = false;   // a touch began on an item and has not ended
-    Ref<MenuItem> active_;    // the item under that touch, null while it is off every item
+    bool tracking_ = false; // a touch began on an item and has not ended
+    Ref<MenuItem> active_;  // the item under that touch, null while it is off every item
     TouchListener* listener_ = nullptr;
 };
 

@@ -147,7 +147,8 @@ bool SpriteFrameCache::addSheet(const std::string& plistName) {
         if (frames_.count(f.name)) {
             for (auto& [other, otherNames] : sheets_)
                 if (other != plistName)
-                    otherNames.erase(std::remove(otherNames.begin(), otherNames.end(), f.name), otherNames.end());
+                    otherNames.erase(std::remove(otherNames.begin(), otherNames.end(), f.name),
+                                     otherNames.end());
         }
         frames_[f.name] = SpriteFrame::create(texture, f.rect);
         names.push_back(f.name);
