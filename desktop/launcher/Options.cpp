@@ -57,6 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.screenshotDir = value;
         } else if (arg == "--data-dir") {
             o.dataDir = value;
+        } else if (arg == "--assets") {
+            o.assetsDir = value;
         } else {
             return fail("unknown argument " + arg);
         }
@@ -68,7 +70,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--help]\n"
+           "                [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR] [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
            "Right arrow keys press the control buttons, Escape or Backspace is the back key, F12\n"
@@ -82,6 +84,7 @@ std::string usageText() {
            "  --trace FILE          write what happened, one JSON object a line\n"
            "  --screenshot-dir DIR  where screenshots go (default: ./screenshots)\n"
            "  --data-dir DIR        the settings folder; a fresh folder is a fresh install\n"
+           "  --assets DIR          the asset root (default: the project's assets folder)\n"
            "\n"
            "Exit status: 0 when the run went through, 1 when the game could not start, 2 for bad\n"
            "arguments (including a script that cannot be read or a trace that cannot be written).\n";

@@ -15,6 +15,7 @@ struct Options {
     std::string trace;         // empty: no trace
     std::string screenshotDir; // empty: the default folder
     std::string dataDir;       // empty: the per-user settings folder
+    std::string assetsDir;     // empty: the project's assets folder
 };
 
 // The options, or an error text (empty when the command line is fine).

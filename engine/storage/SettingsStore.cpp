@@ -13,7 +13,6 @@ namespace spoke {
 namespace {
 
 constexpr const char* kFileName = "settings.sqlite";
-constexpr const char* kAppFolder = "unicycle";
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
@@ -81,14 +80,14 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
-SettingsStore::SettingsStore() : folder_(defaultDataFolder()) {}
+SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() = default;
 
-std::string SettingsStore::defaultDataFolder() {
+std::string SettingsStore::defaultDataFolder(const std::string& appName) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') return join(dataHome, kAppFolder);
-    return join(join(homeFolder(), ".local/share"), kAppFolder);
+    if (dataHome && *dataHome == '/') return join(dataHome, appName);
+    return join(join(homeFolder(), ".local/share"), appName);
 }
 
 void SettingsStore::setDataFolder(const std::string& folder) {
@@ -104,6 +103,10 @@ const std::string& SettingsStore::dataFolder() const {
 SettingsStore::Db& SettingsStore::db() {
     if (db_) return *db_;
     db_ = std::make_unique<Db>();
+    if (folder_.empty()) {
+        log("settings: no data folder was given; settings hold until the game quits");
+        return *db_;
+    }
     std::string error;
     db_->file = SettingsFile::open(join(folder_, kFileName), &db_->entries, &error);
     if (!db_->file)
