@@ -107,12 +107,11 @@ bool FontAtlas::rasterise(char32_t codePoint, Glyph& glyph) {
     int x = 0, y = 0;
     if (covered && reserve(box.w + 2 * kPadding, box.h + 2 * kPadding, x, y)) {
         Texture* page = pages_.back().get();
-        SDL_Surface* target = page->surface();
         for (int row = 0; row < box.h; ++row) {
-            auto* out = static_cast<uint8_t*>(target->pixels) + (y + kPadding + row) * target->pitch +
-                        (x + kPadding) * 4;
+            uint8_t* out = page->pixels() + (y + kPadding + row) * page->pitch() +
+                           (x + kPadding) * Texture::kBytesPerPixel;
             for (int col = 0; col < box.w; ++col)
-                out[col * 4 + 3] = alphaAt(bitmap, box.x + col, box.y + row);
+                out[col * Texture::kBytesPerPixel + 3] = alphaAt(bitmap, box.x + col, box.y + row);
         }
         page->markDirty();
         // The rendered cell starts at the pen (or left of it for an overhanging glyph) and has
@@ -151,16 +150,9 @@ bool FontAtlas::reserve(int width, int height, int& x, int& y) {
 }
 
 bool FontAtlas::addPage() {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log("glyph atlas page failed: %s (%s)", name_.c_str(), SDL_GetError());
-        return false;
-    }
-    // White everywhere, so filtering at a glyph's edge blends towards white, not black.
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     std::string pageName = name_ + "#" + std::to_string(pixelSize_) + "/" + std::to_string(pages_.size());
-    Texture* page = Texture::createWithSurface(surface, pageName);
+    // White everywhere, so filtering at a glyph's edge blends towards white, not black.
+    Texture* page = Texture::create(pageSide_, pageSide_, Rgba{255, 255, 255, 0}, pageName);
     if (!page) {
         log("glyph atlas page failed: %s", pageName.c_str());
         return false;

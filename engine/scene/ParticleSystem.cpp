@@ -1,3 +1,4 @@
+#include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
 
 #include "base/Log.h"

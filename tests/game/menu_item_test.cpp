@@ -1,5 +1,6 @@
 #include "Utils/MenuItemSpriteFrame.h"
 
+#include "render/TextureCache.h"
 #include "runtime/Events.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"

@@ -34,28 +34,24 @@ void TextureUpload::textureDestroyed(const Texture* texture) {
 void TextureUpload::upload(Texture* texture, Entry& entry) {
     entry.version = texture->version();
     ++uploads_;
-    SDL_Surface* surface = texture->surface();
-    if (!surface) {
-        log("texture has no pixels: %s", texture->name().c_str());
-        return;
-    }
-    if (entry.copy && (entry.width != surface->w || entry.height != surface->h)) {
+    const int width = texture->pixelWidth(), height = texture->pixelHeight();
+    if (entry.copy && (entry.width != width || entry.height != height)) {
         SDL_DestroyTexture(entry.copy);
         entry.copy = nullptr;
     }
     if (!entry.copy) {
-        entry.copy = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
-                                       surface->w, surface->h);
+        entry.copy =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!entry.copy) {
             log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
             return;
         }
-        entry.width = surface->w;
-        entry.height = surface->h;
+        entry.width = width;
+        entry.height = height;
         SDL_SetTextureBlendMode(entry.copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.copy, SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(entry.copy, nullptr, surface->pixels, surface->pitch) != 0) {
+    if (SDL_UpdateTexture(entry.copy, nullptr, texture->pixels(), texture->pitch()) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }
