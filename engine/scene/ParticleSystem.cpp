@@ -1,10 +1,10 @@
-#include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
 
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "scene/SpriteFrame.h"
 
 #include <pugixml.hpp>
