@@ -1,6 +1,7 @@
 #include "Assets.h"
 
 #include "base/ResourcePaths.h"
+#include "render/TextureCache.h"
 #include "scene/SpriteFrame.h"
 
 #include <string>
@@ -17,6 +18,7 @@ const char* const kTextures[] = {"ending_gameimage.png", "help_gameimage.png", "
 } // namespace
 
 void useGameAssets() {
+    spoke::ResourcePaths::shared().setRoot(FUZZ_ASSETS);
     spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
     for (const char* name : kTextures)
         spoke::TextureCache::shared().texture(name);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: first in Debug, then under the address and
-# undefined-behaviour sanitizers.
+# Checks the formatting, builds the game and runs every test: first in Debug, then under the
+# address and undefined-behaviour sanitizers; last it builds the release preset (the
+# benchmarks with it) without running it, so a benchmark that no longer builds is seen here.
+# Every build treats a warning in our code as an error.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,6 +13,8 @@ scripts/setup.sh
 # Headless tests need no display and no sound device.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+scripts/check_format.sh
 
 JOBS=$(nproc)
 for preset in debug asan; do
@@ -25,3 +29,6 @@ for preset in debug asan; do
     echo "== $preset: test"
     ctest --preset "$preset" -j "$JOBS"
 done
+echo "== release: configure and build (benchmarks included, not run)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$JOBS"

@@ -13,6 +13,7 @@
 #include "Utils/VisibleRect.h"
 
 #include "base/Platform.h"
+#include "render/TextureCache.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Label.h"

@@ -15,6 +15,7 @@
 #include "action/Action.h"
 #include "base/Log.h"
 #include "base/Platform.h"
+#include "render/TextureCache.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Label.h"

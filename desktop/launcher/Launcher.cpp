@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Platform.h"
+#include "base/ResourcePaths.h"
 #include "launcher/Autopilot.h"
 #include "launcher/CapturedFrames.h"
 #include "launcher/Console.h"
@@ -25,7 +26,8 @@
 namespace launcher {
 namespace {
 
-constexpr const char* kViewName = "unicycle";
+// Names the window's view and the per-user settings folder.
+constexpr const char* kAppName = "unicycle";
 constexpr const char* kDefaultScreenshotDir = "screenshots";
 // A run that fell back from a window to headless shows a little of the game: five seconds,
 // one screenshot a second.
@@ -54,7 +56,8 @@ bool readScript(const std::string& path, HeadlessPlan& plan) {
 }
 
 std::string openDataFolder(const Options& o) {
-    const std::string folder = o.dataDir.empty() ? spoke::SettingsStore::defaultDataFolder() : o.dataDir;
+    const std::string folder =
+        o.dataDir.empty() ? spoke::SettingsStore::defaultDataFolder(kAppName) : o.dataDir;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     spoke::SettingsStore::shared().setDataFolder(folder);
@@ -104,7 +107,7 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
     if (!headless && !o.verbose) spoke::setLowestLogPriority(spoke::LogPriority::Warn);
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     const spoke::Size frame = stage.window ? stage.window->framePixels() : spoke::Size(o.width, o.height);
-    runner.setView(std::make_unique<spoke::View>(kViewName, frame));
+    runner.setView(std::make_unique<spoke::View>(kAppName, frame));
     runner.setRenderer(stage.renderer());
     if (!headless) spoke::AudioEngine::shared().openSoundDevice();
 
@@ -158,6 +161,13 @@ int launch(const Options& o, void (*makeApplication)()) {
         std::fprintf(stderr, "unicycle: cannot read the script %s\n", o.script.c_str());
         return kExitBadArguments;
     }
+    const std::string assets = o.assetsDir.empty() ? UNICYCLE_DEFAULT_ASSETS : o.assetsDir;
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error)) {
+        std::fprintf(stderr, "unicycle: the asset folder %s is not there\n", assets.c_str());
+        return kExitBadArguments;
+    }
+    spoke::ResourcePaths::shared().setRoot(assets);
     TraceFile trace;
     if (!o.trace.empty() && !trace.open(o.trace)) {
         std::fprintf(stderr, "unicycle: cannot write the trace %s\n", o.trace.c_str());

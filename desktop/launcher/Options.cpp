@@ -98,6 +98,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             seedGiven = true;
         } else if (arg == "--record") {
             o.record = value;
+        } else if (arg == "--assets") {
+            o.assetsDir = value;
         } else {
             return fail(unknownArgument(arg));
         }
@@ -111,8 +113,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--draw every|captured] [--verbose]\n"
-           "                [--autopilot [--reaction-ms N] [--seed N]] [--record FILE] [--help]\n"
+           "                [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR] [--draw every|captured]\n"
+           "                [--verbose] [--autopilot [--reaction-ms N] [--seed N]] [--record FILE] [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
            "Right arrow keys press the control buttons, Escape or Backspace is the back key (on\n"
@@ -127,6 +129,7 @@ std::string usageText() {
            "  --trace FILE          write what happened, one JSON object a line\n"
            "  --screenshot-dir DIR  where screenshots go (default: ./screenshots)\n"
            "  --data-dir DIR        the settings folder; a fresh folder is a fresh install\n"
+           "  --assets DIR          the asset root (default: the project's assets folder)\n"
            "  --draw every|captured headless: rasterise every frame (the default), or only the\n"
            "                        frames a screenshot takes; the run and its trace are the same\n"
            "  --verbose             in a window, the game's debug lines on the console too (a\n"

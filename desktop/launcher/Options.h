@@ -19,6 +19,7 @@ struct Options {
     std::string trace;         // empty: no trace
     std::string screenshotDir; // empty: the default folder
     std::string dataDir;       // empty: the per-user settings folder (an empty --data-dir is refused)
+    std::string assetsDir;     // empty: the project's assets folder
     bool autopilot = false;    // a rider plays the ride through touches
     long reactionMs = 250;     // the autopilot's reaction time
     long seed = 0;             // the autopilot's misreading

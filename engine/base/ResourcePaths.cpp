@@ -2,14 +2,9 @@
 
 #include "base/Log.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-
-#ifndef SPOKE_DEFAULT_ASSETS
-#define SPOKE_DEFAULT_ASSETS "assets"
-#endif
 
 namespace spoke {
 namespace {
@@ -30,11 +25,6 @@ std::string join(const std::string& a, const std::string& b) {
 ResourcePaths& ResourcePaths::shared() {
     static ResourcePaths paths;
     return paths;
-}
-
-ResourcePaths::ResourcePaths() {
-    const char* env = std::getenv("UNICYCLE_ASSETS");
-    root_ = (env && *env) ? env : SPOKE_DEFAULT_ASSETS;
 }
 
 void ResourcePaths::setRoot(const std::string& root) {

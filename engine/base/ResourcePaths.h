@@ -10,8 +10,8 @@ class ResourcePaths {
   public:
     static ResourcePaths& shared();
 
-    // The folder the search paths are relative to. Defaults to the UNICYCLE_ASSETS environment
-    // variable, else the assets folder the build was configured with.
+    // The folder the search paths are relative to, given by whoever starts the engine. Until
+    // it is set, names are looked up from the working folder.
     void setRoot(const std::string& root);
     const std::string& root() const { return root_; }
 
@@ -27,7 +27,7 @@ class ResourcePaths {
     bool readFile(const std::string& name, std::string& out) const;
 
   private:
-    ResourcePaths();
+    ResourcePaths() = default;
     std::string root_;
     std::vector<std::string> paths_;
 };

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 #include <string>
-
-struct SDL_Surface;
+#include <vector>
 
 namespace spoke {
 
@@ -37,29 +36,33 @@ class TextureLifetime {
     const Texture* owner_;
 };
 
-// Pixels in memory (RGBA, 32 bits) that quads are drawn from. The renderer uploads them to
-// the GPU (or its software target) on first use and again whenever the version changes, so a
-// glyph atlas can grow while labels use it.
+// Pixels in memory (RGBA, one byte a channel, rows from the top) that quads are drawn from.
+// The renderer uploads them to the GPU (or its software target) on first use and again
+// whenever the version changes, so a glyph atlas can grow while labels use it.
 class Texture : public Object {
   public:
-    // Takes ownership of the surface (converted to RGBA32 if needed). Null on failure.
-    static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
+    // Every pixel the colour; null when a side is not positive.
+    static Texture* create(int width, int height, Rgba fill, const std::string& name);
     // Loads a PNG by resource name; null (and a log line naming it) when missing or malformed.
     static Texture* createFromFile(const std::string& name);
-    ~Texture() override;
 
     const std::string& name() const { return name_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    SDL_Surface* surface() const { return surface_; }
+    // Bytes from one row to the next.
+    int pitch() const { return width_ * kBytesPerPixel; }
+    uint8_t* pixels() { return pixels_.data(); }
+    const uint8_t* pixels() const { return pixels_.data(); }
 
     // Pixels changed: the renderer uploads them again before the next draw.
     void markDirty() { ++version_; }
     uint32_t version() const { return version_; }
 
+    static constexpr int kBytesPerPixel = 4;
+
   private:
     Texture() = default;
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint8_t> pixels_;
     std::string name_;
     int width_ = 0, height_ = 0;
     uint32_t version_ = 1;

@@ -2,10 +2,8 @@
 
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
+#include "render/FontFace.h"
 #include "render/Texture.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
@@ -19,15 +17,6 @@ constexpr int kRowsPerPage = 10;
 // Transparent pixels around each glyph, so linear filtering never picks up a neighbour.
 constexpr int kPadding = 1;
 
-bool ttfReady() {
-    static const bool ready = [] {
-        if (TTF_WasInit() || TTF_Init() == 0) return true;
-        log("TrueType start-up failed: %s", TTF_GetError());
-        return false;
-    }();
-    return ready;
-}
-
 int pageSideFor(int lineSkip) {
     int side = kMinPageSide;
     while (side < lineSkip * kRowsPerPage && side < kMaxPageSide)
@@ -35,56 +24,27 @@ int pageSideFor(int lineSkip) {
     return side;
 }
 
-uint8_t alphaAt(const SDL_Surface* surface, int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    uint8_t r, g, b, a;
-    SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
-    return a;
-}
-
-// The smallest box holding every covered pixel; false when nothing is covered.
-bool coverageBox(const SDL_Surface* surface, SDL_Rect& box) {
-    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) {
-            if (alphaAt(surface, x, y) == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) return false;
-    box = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    return true;
-}
-
 } // namespace
 
 FontAtlas* FontAtlas::open(const std::string& path, const std::string& name, int pixelSize) {
-    if (!ttfReady()) return nullptr;
     if (path.empty()) {
         log("font not found: %s", name.c_str());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        log("font unreadable: %s (%s)", name.c_str(), TTF_GetError());
+    std::string error;
+    std::unique_ptr<FontFace> face = FontFace::open(path, pixelSize, &error);
+    if (!face) {
+        log("font unreadable: %s (%s)", name.c_str(), error.c_str());
         return nullptr;
     }
-    return pooled(new FontAtlas(font, name, pixelSize));
+    return pooled(new FontAtlas(std::move(face), name, pixelSize));
 }
 
-FontAtlas::FontAtlas(TTF_Font* font, std::string name, int pixelSize)
-    : font_(font), name_(std::move(name)), pixelSize_(pixelSize), ascent_(TTF_FontAscent(font)),
-      descent_(TTF_FontDescent(font)), lineSkip_(TTF_FontLineSkip(font)), pageSide_(pageSideFor(lineSkip_)) {
-    TTF_SetFontKerning(font_, 1);
-}
+FontAtlas::FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixelSize)
+    : face_(std::move(face)), name_(std::move(name)), pixelSize_(pixelSize), ascent_(face_->ascent()),
+      descent_(face_->descent()), lineSkip_(face_->lineSkip()), pageSide_(pageSideFor(lineSkip_)) {}
 
-FontAtlas::~FontAtlas() {
-    TTF_CloseFont(font_);
-}
+FontAtlas::~FontAtlas() = default;
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
     auto [it, fresh] = glyphs_.try_emplace(codePoint);
@@ -94,42 +54,41 @@ const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
 }
 
 int FontAtlas::kerning(char32_t left, char32_t right) const {
-    return TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+    return face_->kerning(left, right);
 }
 
 bool FontAtlas::rasterise(char32_t codePoint, Glyph& glyph) {
-    if (!TTF_GlyphIsProvided32(font_, codePoint)) return false;
-    int advance = 0;
-    TTF_GlyphMetrics32(font_, codePoint, &glyph.minX, &glyph.maxX, &glyph.minY, &glyph.maxY, &advance);
-    glyph.advance = static_cast<float>(advance);
+    GlyphMetrics metrics;
+    if (!face_->metrics(codePoint, metrics)) return false;
+    glyph.minX = metrics.minX;
+    glyph.maxX = metrics.maxX;
+    glyph.minY = metrics.minY;
+    glyph.maxY = metrics.maxY;
+    glyph.advance = static_cast<float>(metrics.advance);
 
-    SDL_Surface* bitmap = TTF_RenderGlyph32_Blended(font_, codePoint, SDL_Color{255, 255, 255, 255});
+    GlyphCoverage cover;
+    const bool covered = face_->coverage(codePoint, cover);
     ++rasterised_;
-    if (!bitmap) return true; // advance only
-    SDL_Rect box;
-    bool covered = coverageBox(bitmap, box);
     int x = 0, y = 0;
-    if (covered && reserve(box.w + 2 * kPadding, box.h + 2 * kPadding, x, y)) {
-        Texture* page = pages_.back().get();
-        SDL_Surface* target = page->surface();
-        for (int row = 0; row < box.h; ++row) {
-            auto* out = static_cast<uint8_t*>(target->pixels) + (y + kPadding + row) * target->pitch +
-                        (x + kPadding) * 4;
-            for (int col = 0; col < box.w; ++col)
-                out[col * 4 + 3] = alphaAt(bitmap, box.x + col, box.y + row);
-        }
-        page->markDirty();
-        // The rendered cell starts at the pen (or left of it for an overhanging glyph) and has
-        // the baseline `ascent` rows down from its top.
-        glyph.page = page;
-        glyph.left = static_cast<float>(box.x + std::min(0, glyph.minX));
-        glyph.top = static_cast<float>(ascent_ - box.y);
-        glyph.width = static_cast<float>(box.w);
-        glyph.height = static_cast<float>(box.h);
-        const float side = static_cast<float>(pageSide_);
-        glyph.uv = Rect((x + kPadding) / side, (y + kPadding) / side, box.w / side, box.h / side);
+    if (!covered || !reserve(cover.width + 2 * kPadding, cover.height + 2 * kPadding, x, y))
+        return true; // advance only
+    Texture* page = pages_.back().get();
+    for (int row = 0; row < cover.height; ++row) {
+        uint8_t* out =
+            page->pixels() + (y + kPadding + row) * page->pitch() + (x + kPadding) * Texture::kBytesPerPixel;
+        for (int col = 0; col < cover.width; ++col)
+            out[col * Texture::kBytesPerPixel + 3] = cover.alpha[row * cover.width + col];
     }
-    SDL_FreeSurface(bitmap);
+    page->markDirty();
+    // The rendered cell starts at the pen (or left of it for an overhanging glyph) and has
+    // the baseline `ascent` rows down from its top.
+    glyph.page = page;
+    glyph.left = static_cast<float>(cover.left + std::min(0, glyph.minX));
+    glyph.top = static_cast<float>(ascent_ - cover.top);
+    glyph.width = static_cast<float>(cover.width);
+    glyph.height = static_cast<float>(cover.height);
+    const float side = static_cast<float>(pageSide_);
+    glyph.uv = Rect((x + kPadding) / side, (y + kPadding) / side, cover.width / side, cover.height / side);
     return true;
 }
 
@@ -155,16 +114,9 @@ bool FontAtlas::reserve(int width, int height, int& x, int& y) {
 }
 
 bool FontAtlas::addPage() {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, pageSide_, pageSide_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log("glyph atlas page failed: %s (%s)", name_.c_str(), SDL_GetError());
-        return false;
-    }
-    // White everywhere, so filtering at a glyph's edge blends towards white, not black.
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     std::string pageName = name_ + "#" + std::to_string(pixelSize_) + "/" + std::to_string(pages_.size());
-    Texture* page = Texture::createWithSurface(surface, pageName);
+    // White everywhere, so filtering at a glyph's edge blends towards white, not black.
+    Texture* page = Texture::create(pageSide_, pageSide_, Rgba{255, 255, 255, 0}, pageName);
     if (!page) {
         log("glyph atlas page failed: %s", pageName.c_str());
         return false;

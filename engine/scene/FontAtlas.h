@@ -5,15 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace spoke {
 
+class FontFace;
 class Texture;
 
 // One TrueType font at one pixel size and the glyphs it has drawn so far. Each glyph is
@@ -54,12 +54,12 @@ class FontAtlas : public Object {
     uint64_t rasterisedGlyphCount() const { return rasterised_; }
 
   private:
-    FontAtlas(TTF_Font* font, std::string name, int pixelSize);
+    FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixelSize);
     bool rasterise(char32_t codePoint, Glyph& glyph);
     bool reserve(int width, int height, int& x, int& y);
     bool addPage();
 
-    TTF_Font* font_;
+    std::unique_ptr<FontFace> face_;
     std::string name_;
     int pixelSize_;
     int ascent_, descent_, lineSkip_;

@@ -4,6 +4,7 @@
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "scene/SpriteFrame.h"
 
 #include <pugixml.hpp>

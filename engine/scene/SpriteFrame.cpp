@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -176,32 +177,6 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) const {
 void SpriteFrameCache::clear() {
     frames_.clear();
     sheets_.clear();
-}
-
-TextureCache& TextureCache::shared() {
-    // Never destroyed: a texture freed at exit would tell observers that are gone already.
-    static auto* cache = new TextureCache;
-    return *cache;
-}
-
-Texture* TextureCache::texture(const std::string& name) {
-    auto found = textures_.find(name);
-    if (found != textures_.end()) return found->second.get();
-    Texture* loaded = Texture::createFromFile(name);
-    if (loaded) textures_[name] = loaded;
-    return loaded;
-}
-
-bool TextureCache::contains(const std::string& name) const {
-    return textures_.count(name) != 0;
-}
-
-void TextureCache::remove(const std::string& name) {
-    textures_.erase(name);
-}
-
-void TextureCache::clear() {
-    textures_.clear();
 }
 
 } // namespace spoke

@@ -13,7 +13,6 @@ namespace spoke {
 namespace {
 
 constexpr const char* kFileName = "settings.sqlite";
-constexpr const char* kAppFolder = "unicycle";
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
@@ -51,6 +50,8 @@ struct SettingsStore::Db {
     Settings entries;
     std::set<std::string> unsaved;
 
+    // No folder: the values live in memory only.
+    Db() = default;
     explicit Db(std::string storePath) : path(std::move(storePath)) {
         std::string error;
         switch (SettingsFile::open(path, &file, &entries, &error)) {
@@ -124,14 +125,14 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
-SettingsStore::SettingsStore() : folder_(defaultDataFolder()) {}
+SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() = default;
 
-std::string SettingsStore::defaultDataFolder() {
+std::string SettingsStore::defaultDataFolder(const std::string& appName) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/') return join(dataHome, kAppFolder);
-    return join(join(homeFolder(), ".local/share"), kAppFolder);
+    if (dataHome && *dataHome == '/') return join(dataHome, appName);
+    return join(join(homeFolder(), ".local/share"), appName);
 }
 
 void SettingsStore::setDataFolder(const std::string& folder) {
@@ -146,6 +147,11 @@ const std::string& SettingsStore::dataFolder() const {
 
 SettingsStore::Db& SettingsStore::db() {
     if (db_) return *db_;
+    if (folder_.empty()) {
+        log("settings: no data folder was given; settings hold until the game quits");
+        db_ = std::make_unique<Db>();
+        return *db_;
+    }
     db_ = std::make_unique<Db>(join(folder_, kFileName));
     return *db_;
 }

@@ -16,14 +16,15 @@ namespace spoke {
 // "store" event. Keys and string values may hold any bytes, NUL included.
 class SettingsStore {
   public:
-    // The process-wide store. Opened lazily in the data folder on first use.
+    // The process-wide store. Opened lazily in the data folder on first use; until whoever
+    // starts the engine names a folder, values are kept in memory only (with a log line).
     static SettingsStore& shared();
 
     // The folder that holds the store file ("settings.sqlite"). Reopens when changed.
     void setDataFolder(const std::string& folder);
     const std::string& dataFolder() const;
-    // The per-user default folder ($XDG_DATA_HOME/unicycle or ~/.local/share/unicycle).
-    static std::string defaultDataFolder();
+    // The per-user folder of the named app ($XDG_DATA_HOME/<app> or ~/.local/share/<app>).
+    static std::string defaultDataFolder(const std::string& appName);
 
     // The value under the key, or the fallback when there is none of that kind.
     std::string getString(const std::string& key, const std::string& fallback);

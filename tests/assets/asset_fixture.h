@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
+#include "render/TextureCache.h"
 #include "scene/SpriteFrame.h"
 
 #include <gtest/gtest.h>

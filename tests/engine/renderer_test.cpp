@@ -41,9 +41,7 @@ void addRect(DrawList& list, Texture* texture, Rect r, Rgba colour) {
 
 // A texture of one colour; held by a reference so the test decides when it dies.
 Ref<Texture> solidTexture(Rgba colour, const std::string& name) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
-    return Ref<Texture>(Texture::createWithSurface(surface, name));
+    return Ref<Texture>(Texture::create(4, 4, colour, name));
 }
 
 class RendererTest : public ::testing::Test {
@@ -260,8 +258,12 @@ TEST_F(RendererTest, UploadsAgainWhenPixelsChangeAndDropsDeadTextures) {
     renderer->drawFrame(list, kClear);
     EXPECT_EQ(renderer->uploads().uploadCount(), 1u);
 
-    SDL_Surface* pixels = texture->surface();
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 255, 0, 255, 255));
+    uint8_t* pixels = texture->pixels();
+    for (int i = 0; i < texture->pixelHeight() * texture->pitch(); i += Texture::kBytesPerPixel) {
+        pixels[i] = 255;
+        pixels[i + 1] = 0;
+        pixels[i + 2] = 255;
+    }
     texture->markDirty();
     renderer->drawFrame(list, kClear);
     EXPECT_EQ(renderer->uploads().uploadCount(), 2u);

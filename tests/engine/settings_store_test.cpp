@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -300,6 +301,26 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeKeepsValuesForTheRunOnly) {
 
     reopen();
     EXPECT_EQ(store().getInt("playCount", 0), 0);
+}
+
+TEST_F(SettingsStoreTest, NoFolderGivenKeepsValuesInMemoryAndWritesNoFile) {
+    store().setDataFolder("");
+    store().setInt("playCount", 7);
+    EXPECT_EQ(store().getInt("playCount", 0), 7);
+    EXPECT_TRUE(logMentions("no data folder"));
+    EXPECT_FALSE(fs::exists(kStoreFile)) << "nothing lands in the working folder";
+}
+
+TEST(SettingsStoreFolderTest, TheDefaultFolderIsNamedAfterTheAppGiven) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(SettingsStore::defaultDataFolder("rider"), "/data/home/rider");
+    if (saved) {
+        setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsOldValuesAndSavesOnFlushOnceWritable) {

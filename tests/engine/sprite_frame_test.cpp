@@ -3,6 +3,7 @@
 #include "engine/runtime_fixture.h"
 #include "render/DrawList.h"
 #include "render/Texture.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scratch_folder.h"

@@ -7,6 +7,7 @@
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/VisibleRect.h"
 #include "base/Ref.h"
+#include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
 
 #include <gtest/gtest.h>

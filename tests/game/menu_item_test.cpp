@@ -1,6 +1,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 
 #include "base/Log.h"
+#include "render/TextureCache.h"
 #include "runtime/Events.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrame.h"

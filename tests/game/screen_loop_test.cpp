@@ -4,6 +4,7 @@
 #include "Screens/ClearLayer.h"
 #include "Screens/TitleLayer.h"
 #include "base/Object.h"
+#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "Utils/SoundManager.h"
 #include "audio/AudioEngine.h"
 #include "base/Ref.h"
+#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -35,8 +35,8 @@ class RecordingRenderer : public spoke::Renderer {
 };
 
 spoke::Ref<spoke::Texture> smallTexture() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    spoke::Ref<spoke::Texture> texture(spoke::Texture::createWithSurface(surface, "captured_test"));
+    spoke::Ref<spoke::Texture> texture(
+        spoke::Texture::create(4, 4, spoke::Rgba{0, 0, 0, 0}, "captured_test"));
     spoke::ReleasePool::shared().drain();
     return texture;
 }

@@ -1,6 +1,7 @@
 #include "launcher/HeadlessRun.h"
 #include "launcher/Launcher.h"
 
+#include "base/ResourcePaths.h"
 #include "probe_app.h"
 #include "scratch_folder.h"
 
@@ -208,9 +209,25 @@ TEST_F(HeadlessLaunchTest, WithoutADisplayTheWindowRunGoesHeadlessWithScreenshot
     EXPECT_TRUE(fs::exists(last));
 }
 
+TEST_F(HeadlessLaunchTest, TheAssetFolderGivenOrTheProjectsIsTheResourceRoot) {
+    options.frames = 1;
+    ASSERT_EQ(run({}), kExitOk);
+    EXPECT_EQ(fs::path(spoke::ResourcePaths::shared().root()), fs::path(TEST_ASSETS));
+
+    options.assetsDir = (dir / "assets").string();
+    fs::create_directories(options.assetsDir);
+    ASSERT_EQ(run({}), kExitOk);
+    EXPECT_EQ(spoke::ResourcePaths::shared().root(), options.assetsDir);
+
+    options.assetsDir = (dir / "no-such-folder").string();
+    EXPECT_EQ(run({}), kExitBadArguments);
+    spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
+}
+
 TEST(CommandLineTest, ReadsEveryOption) {
-    ParsedOptions p = parseOptions({"--headless", "--size", "640x1136", "--script", "s.txt", "--frames", "30",
-                                    "--trace", "t.jsonl", "--screenshot-dir", "shots", "--data-dir", "data"});
+    ParsedOptions p =
+        parseOptions({"--headless", "--size", "640x1136", "--script", "s.txt", "--frames", "30", "--trace",
+                      "t.jsonl", "--screenshot-dir", "shots", "--data-dir", "data", "--assets", "art"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.width, 640);
@@ -220,6 +237,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(p.options.trace, "t.jsonl");
     EXPECT_EQ(p.options.screenshotDir, "shots");
     EXPECT_EQ(p.options.dataDir, "data");
+    EXPECT_EQ(p.options.assetsDir, "art");
 
     Options defaults = parseOptions({}).options;
     EXPECT_FALSE(defaults.headless);

@@ -2,6 +2,7 @@
 #include "render/DrawList.h"
 #include "render/Texture.h"
 #include "render/sdl/SdlRenderer.h"
+#include "render/sdl/SurfaceTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ spoke::Ref<spoke::Texture> twoColourSheet() {
     SDL_Rect left{0, 0, 1024, 1536}, right{1024, 0, 1024, 1536};
     SDL_FillRect(surface, &left, kRed);
     SDL_FillRect(surface, &right, kGreen);
-    return spoke::Ref<spoke::Texture>(spoke::Texture::createWithSurface(surface, "two_colour_sheet"));
+    return spoke::Ref<spoke::Texture>(spoke::textureFromSurface(surface, "two_colour_sheet"));
 }
 
 // The title and play screens draw their backdrops as one screen-sized quad from a large sheet:

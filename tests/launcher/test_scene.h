@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ResourcePaths.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 #include "scene/Label.h"
@@ -10,11 +11,12 @@
 
 namespace launcher::testing {
 
-// A portrait phone (640 x 960 pixels, 320 x 480 points) with nothing running; the scene runner
-// is shut down after each test.
+// A portrait phone (640 x 960 pixels, 320 x 480 points) with nothing running and the project's
+// assets as the resource root; the scene runner is shut down after each test.
 class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
         auto view = std::make_unique<spoke::View>("test", spoke::Size(640, 960));
         view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
         spoke::SceneRunner::shared().setView(std::move(view));

@@ -49,30 +49,26 @@ void TextureUpload::upload(Texture* texture, Copy& copy) {
     copy.tried = true;
     copy.version = texture->version();
     ++uploads_;
-    SDL_Surface* surface = texture->surface();
-    if (!surface) {
-        log("texture has no pixels: %s", texture->name().c_str());
-        return;
-    }
-    if (copy.texture && (copy.width != surface->w || copy.height != surface->h)) {
+    const int width = texture->pixelWidth(), height = texture->pixelHeight();
+    if (copy.texture && (copy.width != width || copy.height != height)) {
         SDL_DestroyTexture(copy.texture);
         copy.texture = nullptr;
     }
     if (!copy.texture) {
-        copy.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
-                                         surface->w, surface->h);
+        copy.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!copy.texture) {
             log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
             return;
         }
-        copy.width = surface->w;
-        copy.height = surface->h;
+        copy.width = width;
+        copy.height = height;
         SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
         // SDL's software renderer stretches a blended linear copy through temporary surfaces,
         // and its geometry samples the nearest texel anyway: nearest there, linear on the GPU.
         SDL_SetTextureScaleMode(copy.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(copy.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+    if (SDL_UpdateTexture(copy.texture, nullptr, texture->pixels(), texture->pitch()) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }
