@@ -139,6 +139,8 @@ class Script:
         # for the background twice cannot run: a phone does not do that).
         self.lines.append("foreground" if self.backgrounded else "background")
         self.backgrounded = not self.backgrounded
+        if self.backgrounded:
+            self.fingers.clear()  # going to the background lets go of every finger on the screen
         if self.backgrounded and self.rng.random() < 0.7:
             self.wait(self.rng.choice([0, 1, 5, 60]))
             self.lines.append("foreground")
