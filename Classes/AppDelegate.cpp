@@ -49,7 +49,6 @@ bool AppDelegate::onLaunchFinished() {
     SceneRunner& runner = SceneRunner::shared();
     if (!runner.view()) runner.setView(std::make_unique<View>(kViewName, kFallbackFramePixels));
     View* view = runner.view();
-    runner.setShowStatistics(false);
     runner.setAnimationInterval(kFrameSeconds);
 
     // Written as "not taller than wide" so that a frame size that is not a number counts as

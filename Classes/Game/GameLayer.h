@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/Object/TouchDelegate.h"
+#include "Game/RiderRig.h"
 #include "scene/Node.h"
 
 #include <array>
@@ -7,8 +8,6 @@
 #include <memory>
 
 class b2Body;
-class b2Joint;
-class b2RevoluteJoint;
 class b2World;
 class InputLayer;
 class PersonSprite;
@@ -55,7 +54,6 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // Resets the run's bookkeeping and places the sprites on their bodies.
     void createHands();
 
-    void draw(spoke::DrawList& list, const spoke::Transform& world) override;
     void update(float dt) override;
 
     // Starts the simulation with a push on the torso and the start sounds.
@@ -84,28 +82,22 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // The input layer (tag 19), or null.
     InputLayer* getInputLayer() const;
     b2World* getWorld() const { return world_.get(); }
-    b2Body* getWheelBody() const { return wheelBody_; }
-    b2Body* getTorsoBody() const { return torsoBody_; }
-    b2Body* getGroundBody() const { return groundBody_; }
+    b2Body* getWheelBody() const { return rig_.wheel; }
+    b2Body* getTorsoBody() const { return rig_.torso; }
+    b2Body* getGroundBody() const { return rig_.ground; }
     PersonSprite* getRider() const { return rider_; }
     spoke::Sprite* getLeftButton() const { return leftButton_; }
     spoke::Sprite* getRightButton() const { return rightButton_; }
     // The height factor the rig was built with, after the aspect correction.
-    float getVerticalFactor() const { return verticalFactor_; }
+    float getVerticalFactor() const { return rig_.verticalFactor; }
     bool isLeftHeld() const { return leftHeld_; }
     bool isRightHeld() const { return rightHeld_; }
-    float getLeftTimer() const { return leftTimer_; }
     float getRightTimer() const { return rightTimer_; }
     float getWheelTurnTotal() const { return wheelTurnTotal_; }
-    float getDistance() const { return distance_; }
 
   private:
     void createButtons(float width, float height);
     void createWorld();
-    void createRig(float width, float height);
-    b2Body* createBody(bool dynamic, float xMetres, float yMetres, spoke::Node* sprite);
-    spoke::Sprite* addPartSprite(const char* frame, int tag);
-    void step();
     void syncSprites();
     void leanRider();
     void applyHeldButtons(float dt);
@@ -133,18 +125,10 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* rightButton_ = nullptr;
     PersonSprite* rider_ = nullptr;
     spoke::Sprite* wheelSprite_ = nullptr;
-    spoke::Sprite* frontPedalSprite_ = nullptr;
-    spoke::Sprite* backPedalSprite_ = nullptr;
     spoke::Sprite* frontHandCopy_ = nullptr;
-    b2Body* wheelBody_ = nullptr;
-    b2Body* torsoBody_ = nullptr;
-    b2Body* groundBody_ = nullptr;
-    b2RevoluteJoint* axleJoint_ = nullptr;
-    b2Joint* frontPedalJoint_ = nullptr;
-    b2Joint* backPedalJoint_ = nullptr;
     bool balanceStarted_ = false;
     std::unique_ptr<b2World> world_;
+    RiderRig rig_;
     float weakPushLimit_ = 0;
     std::array<bool, 5> speedStages_{};
-    float verticalFactor_ = 1;
 };

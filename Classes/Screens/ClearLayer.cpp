@@ -100,7 +100,6 @@ bool ClearLayer::initWithResult(GameMode mode, float score) {
     windowWidth_ = window.width;
     windowHeight_ = window.height;
     centre_ = Vec2(window.width / 2, window.height / 2);
-    platform_ = static_cast<int>(targetPlatform());
 
     isPortrait_ = GameViewHelper::isOrientationPortrait();
     if (isPortrait_) {

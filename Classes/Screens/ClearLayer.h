@@ -27,6 +27,8 @@ class ClearLayer : public spoke::Layer {
     virtual void setScorePoint(float score) { scorePoint_ = score; }
     virtual spoke::Label* getScoreLabel() const { return scoreLabel_; }
     virtual spoke::Label* getScorePtLabel() const { return scorePtLabel_; }
+    // The best-distance labels, the ranking title and the new-record badge: kept by name for
+    // a layout that shows them; this screen never fills them, so they are always null.
     virtual spoke::Label* getBestLabel() const { return bestLabel_; }
     virtual spoke::Label* getBestPtLabel() const { return bestPtLabel_; }
     virtual spoke::Label* getRankingTitleLabel() const { return rankingTitleLabel_; }
@@ -59,5 +61,4 @@ class ClearLayer : public spoke::Layer {
     spoke::Node* newRecord_ = nullptr;
     float windowWidth_ = 0, windowHeight_ = 0;
     spoke::Vec2 centre_;
-    int platform_ = 0;
 };

@@ -45,6 +45,5 @@ class TitleLayer : public spoke::Scene {
     bool isPortrait_ = false;
     float windowWidth_ = 0, windowHeight_ = 0;
     spoke::Vec2 centre_;
-    int platform_ = 0;
     spoke::Vec2 bestLabelPosition_;
 };

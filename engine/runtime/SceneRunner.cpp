@@ -224,7 +224,6 @@ void SceneRunner::shutdown() {
     paused_ = false;
     drawing_ = true;
     freshDelta_ = true;
-    showStats_ = false;
     interval_ = kDefaultInterval;
     frames_ = 0;
     drawList_->clear();

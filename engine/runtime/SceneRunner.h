@@ -59,7 +59,6 @@ class SceneRunner {
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
-    void setShowStatistics(bool on) { showStats_ = on; }
 
     // The delta of the next frame from the measured time since the last one (see above).
     float nextDelta(double measuredSeconds);
@@ -91,7 +90,6 @@ class SceneRunner {
     bool updating_ = false; // the frame's scheduler callbacks and actions are running
     bool drawing_ = true;
     bool freshDelta_ = true;
-    bool showStats_ = false;
     double interval_ = 1.0 / 60;
     uint64_t frames_ = 0;
 };
