@@ -7,6 +7,7 @@
 #include "Game/RiderRig.h"
 #include "Game/WorldStep.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 #include "action/Action.h"
 #include "base/Log.h"
@@ -27,7 +28,6 @@ constexpr float kPtm = GameLayer::kPointsPerMetre;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 constexpr int kButtonTag = GameScene::kControlButtonTag;
-constexpr spoke::Rgb kPressedTint{166, 166, 166};
 const char* const kPistolSound = "SE_Pistol.mp3";
 const char* const kCheerSound = "SE_Cheer.mp3";
 const char* const kCrashSound = "SE_Crash.mp3";
@@ -459,12 +459,12 @@ void GameLayer::touchMoved(Vec2 position) {
 
 void GameLayer::touchBegan(Vec2 position) {
     if (leftButton_->boundingBox().contains(position)) {
-        leftButton_->setColour(kPressedTint);
+        leftButton_->setColour(kPressedGrey);
         SoundManager::getInstance()->playSound(kPistolSound);
         onTapLeftButton();
     }
     if (rightButton_->boundingBox().contains(position)) {
-        rightButton_->setColour(kPressedTint);
+        rightButton_->setColour(kPressedGrey);
         SoundManager::getInstance()->playSound(kPistolSound);
         onTapRightButton();
     }

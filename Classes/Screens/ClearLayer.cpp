@@ -12,6 +12,7 @@
 #include "Utils/SoundManager.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "base/Platform.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
@@ -32,11 +33,9 @@ namespace {
 const char* const kSheet = "ending_gameimage.plist";
 const char* const kSheetTexture = "ending_gameimage.png";
 const char* const kParticles = "ending_particle.plist";
-const char* const kFont = "fonts/Brimly_Basic.ttf";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kResultMusic = "BGM_Result.mp3";
 const char* const kReviewTimer = "callReviewPopup";
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr float kRowFontSize = 18;
 constexpr float kRowSpacing = 18 + 2.5f;
 constexpr float kReviewDelaySeconds = 1.0f;
@@ -66,7 +65,7 @@ MenuItemSpriteFrame* greyButton(const char* frame, MenuItem::Callback callback) 
 }
 
 Label* blackLabel(const std::string& text, float size) {
-    Label* label = Label::create(text, kFont, size, Size(), HAlign::Left, VAlign::Top);
+    Label* label = Label::create(text, kGameFont, size, Size(), HAlign::Left, VAlign::Top);
     label->setColour(kBlack);
     return label;
 }
@@ -193,12 +192,12 @@ void ClearLayer::initLandscapeLayout() {
 void ClearLayer::setScoreLabel(float y) {
     char figure[32];
     std::snprintf(figure, sizeof figure, "%.2lf", static_cast<double>(getScorePoint() / 100.0f));
-    scoreLabel_ = Label::create(figure, kFont, 40, Size(), HAlign::Right, VAlign::Center);
+    scoreLabel_ = Label::create(figure, kGameFont, 40, Size(), HAlign::Right, VAlign::Center);
     scoreLabel_->setAnchorPoint(Vec2(0, 0));
     scoreLabel_->setPosition(0, 0);
 
     const Size figureSize = scoreLabel_->contentSize();
-    scorePtLabel_ = Label::create("m", kFont, 30, Size(), HAlign::Left, VAlign::Bottom);
+    scorePtLabel_ = Label::create("m", kGameFont, 30, Size(), HAlign::Left, VAlign::Bottom);
     scorePtLabel_->setAnchorPoint(Vec2(0, 0.6f));
     scorePtLabel_->setPosition(figureSize.width, figureSize.height / 2);
 

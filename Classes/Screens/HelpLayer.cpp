@@ -5,6 +5,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "action/Action.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -23,7 +24,6 @@ const char* const kLeftArrowFrame = "help_btn_left.png";
 const char* const kRightArrowFrame = "help_btn_right.png";
 const char* const kDotFrame = "help_point.png";
 
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr float kMoveSeconds = 0.5f;
 constexpr double kBackdropFadeSeconds = 0.3;
 constexpr double kPageFadeSeconds = 0.2;

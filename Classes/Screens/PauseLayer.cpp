@@ -5,6 +5,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -14,7 +15,6 @@ using namespace spoke;
 namespace {
 
 constexpr Rgba kDimmerColour{0, 0, 0, 128};
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr double kPanelHeightRatio = 0.3;
 constexpr float kButtonPadding = 15;
 constexpr float kMoreAppsGap = 10;

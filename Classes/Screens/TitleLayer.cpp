@@ -12,6 +12,7 @@
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/SoundManager.h"
 
+#include "Utils/ScreenLook.h"
 #include "action/Action.h"
 #include "base/Log.h"
 #include "base/Platform.h"
@@ -31,10 +32,8 @@ namespace {
 
 const char* const kSheet = "title_gameimage.plist";
 const char* const kSheetTexture = "title_gameimage.png";
-const char* const kFont = "fonts/Brimly_Basic.ttf";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kTitleMusic = "BGM_Title.mp3";
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr int kNewBadgeDays = 10;
 constexpr int kNewBadgeSeconds = kNewBadgeDays * 24 * 60 * 60;
 constexpr float kStartFadeSeconds = 0.8f;
@@ -209,7 +208,7 @@ void TitleLayer::initPortraitLayout() {
     bestLabelPosition_ = Vec2(windowWidth_ - 10, iconRow.y + 10);
     char bestText[32];
     std::snprintf(bestText, sizeof bestText, "best 0%s", "m");
-    Label* best = Label::create(bestText, kFont, 17, Size(), HAlign::Left, VAlign::Top);
+    Label* best = Label::create(bestText, kGameFont, 17, Size(), HAlign::Left, VAlign::Top);
     best->setColour(kWhite);
     best->setAnchorPoint(Vec2(1, 0.5f));
     best->setPosition(bestLabelPosition_);
