@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "CheapestCallsFloor.h"
 
+#include "FrameRate.h"
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "Screens/TitleLayer.h"
@@ -38,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr spoke::Size kFramePixels{640, 960};
 constexpr spoke::Size kDesign{320, 480};
 constexpr float kContentScale = 2;
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 // Two seconds of riding: the rider is up to speed and every buffer has grown to its size.
 constexpr int kWarmUpFrames = 120;
 // Where the first lift lands: above the control buttons, below the pause button.

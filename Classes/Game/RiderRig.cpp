@@ -220,7 +220,7 @@ class RigBuilder {
         return sprite;
     }
 
-    void step() { world_.Step(kWorldStepSeconds, kVelocityIterations, kPositionIterations); }
+    void step() { world_.Step(kFrameStep, kVelocityIterations, kPositionIterations); }
 
     b2World& world_;
     spoke::Node& layer_;

@@ -17,7 +17,6 @@ namespace spoke {
 
 namespace {
 
-constexpr double kDefaultInterval = 1.0 / 60;
 // A fade is over once its elapsed time reaches its length, give or take this.
 constexpr double kFadeTolerance = 1e-9;
 constexpr std::size_t kReservedQuads = 256;

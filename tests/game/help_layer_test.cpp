@@ -2,6 +2,7 @@
 
 #include "recording_host.h"
 
+#include "FrameRate.h"
 #include "Utils/GameViewHelper.h"
 #include "base/ResourcePaths.h"
 #include "runtime/Events.h"
@@ -23,7 +24,7 @@ namespace {
 using recording_host::RecordingHost;
 using spoke::Vec2;
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 constexpr int kCloseMenuTag = 1;
 constexpr spoke::Rgb kGrey{166, 166, 166};
 const std::vector<std::string> kThreePages = {"help_help.png", "help_back.png", "help_help.png"};

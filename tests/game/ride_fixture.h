@@ -11,6 +11,7 @@
 #include "scene/SpriteFrame.h"
 #include "storage/SettingsStore.h"
 
+#include "FrameRate.h"
 #include "scratch_folder.h"
 
 #include <box2d/box2d.h>
@@ -34,7 +35,7 @@ inline void PrintTo(const Rgb& colour, std::ostream* out) {
 
 namespace ride {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 
 // The engine as the game sets it up at launch, on a phone of the given frame: fixed-width
 // design 320 points wide, content scale 2, the game's search paths and sheets, and a fresh

@@ -2,6 +2,7 @@
 #include "recording_host.h"
 #include "scratch_folder.h"
 
+#include "FrameRate.h"
 #include "Utils/SoundManager.h"
 #include "base/ResourcePaths.h"
 #include "base/Trace.h"
@@ -24,7 +25,7 @@
 
 namespace screens {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 // Frames of a 0.8 s fade at 60 frames a second, and one to spare for rounding.
 constexpr int kLongFadeFrames = 49;
 

@@ -3,6 +3,7 @@
 #include "runtime/View.h"
 #include "storage/SettingsStore.h"
 
+#include "FrameRate.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 namespace utils {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 
 // A phone of the given frame with the game's design: 320 points wide, fixed width, content
 // scale 2.
