@@ -11,6 +11,26 @@ enum class Key;
 // The result screen: the distance just ridden, the best three, the new-record badge.
 class ClearLayer : public spoke::Layer {
   public:
+    // Tag (and z-order) of the layer in the scene sceneWithResult makes.
+    static constexpr int kLayerTag = 1;
+    // Tags (equal to z-orders) of the screen's children; the best three rows take the three
+    // tags from kFirstRowTag, the score and unit labels are children of the score block and
+    // the more-apps button a child of the lower menu.
+    static constexpr int kBackgroundTag = 1;
+    static constexpr int kResultPanelTag = 4;
+    static constexpr int kTopPanelTag = 5;
+    static constexpr int kScoreBlockTag = 9;
+    static constexpr int kScoreLabelTag = 10;
+    static constexpr int kUnitLabelTag = 11;
+    static constexpr int kTopTitleTag = 16;
+    static constexpr int kFirstRowTag = 18;
+    static constexpr int kNewRecordTag = 21;
+    static constexpr int kMoreAppsTag = 22;
+    static constexpr int kLowerMenuTag = 23;
+    static constexpr int kRetryMenuTag = 24;
+    static constexpr int kShareMenuTag = 28;
+    static constexpr int kParticlesTag = 30;
+
     static spoke::Scene* sceneWithResult(GameMode mode, float score);
     static ClearLayer* createWithResult(GameMode mode, float score);
     bool initWithResult(GameMode mode, float score);
