@@ -45,20 +45,23 @@ bool runInProgress() {
 
 } // namespace
 
+void AppDelegate::configureView(View& view) {
+    // Written as "not taller than wide" so that a frame size that is not a number counts as
+    // landscape too.
+    const Size frame = view.frameSize();
+    const bool portrait = frame.width < frame.height;
+    const Size design = portrait ? kPortraitDesign : kLandscapeDesign;
+    view.setContentScale((portrait ? kPortraitArtHeight : kLandscapeArtHeight) / design.height);
+    view.setDesignResolution(design, ResolutionPolicy::FixedWidth);
+    ResourcePaths::shared().setSearchPaths(kSearchPaths);
+}
+
 bool AppDelegate::onLaunchFinished() {
     SceneRunner& runner = SceneRunner::shared();
     if (!runner.view()) runner.setView(std::make_unique<View>(kViewName, kFallbackFramePixels));
     View* view = runner.view();
     runner.setAnimationInterval(kFrameInterval);
-
-    // Written as "not taller than wide" so that a frame size that is not a number counts as
-    // landscape too.
-    const Size frame = view->frameSize();
-    const bool portrait = frame.width < frame.height;
-    const Size design = portrait ? kPortraitDesign : kLandscapeDesign;
-    view->setContentScale((portrait ? kPortraitArtHeight : kLandscapeArtHeight) / design.height);
-    view->setDesignResolution(design, ResolutionPolicy::FixedWidth);
-    ResourcePaths::shared().setSearchPaths(kSearchPaths);
+    configureView(*view);
 
     const Size window = runner.windowSize();
     spoke::logDebug("windowSize %f x %f", static_cast<double>(window.width),

@@ -1,4 +1,5 @@
 #pragma once
+#include "AppDelegate.h"
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "Game/Object/InputLayer.h"
@@ -43,11 +44,9 @@ constexpr float kFrameSeconds = kFrameStep;
 // engine and the settings store.
 inline void setUpEngine(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
-    view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
-    view->setContentScale(2);
+    AppDelegate::configureView(*view);
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
-    spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
     spoke::SpriteFrameCache::shared().addSheet("main_gameimage.plist");
     spoke::SpriteFrameCache::shared().addSheet("help_gameimage.plist");
 }
