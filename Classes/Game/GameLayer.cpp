@@ -120,25 +120,29 @@ bool GameLayer::init() {
     addChild(input, kInputLayerTag, kInputLayerTag);
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
-    initResource();
+    if (!initResource()) return false;
     createHands();
     return true;
 }
 
-void GameLayer::initResource() {
+bool GameLayer::initResource() {
     spoke::Size visible = spoke::SceneRunner::shared().view()->visibleSize();
     float width = visible.width, height = visible.height;
 
     auto* middle = BackgroundSprite::create(2);
+    auto* left = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
+    auto* right = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
+    if (!middle || !left || !right) {
+        spoke::log("GameLayer: a background strip could not be built");
+        return false;
+    }
     middle->setPosition(width / 2, height / 2);
     middle->setVisible(true);
     addChild(middle, kMiddleStripTag, kMiddleStripTag);
-    auto* left = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
     left->setPosition(middle->position());
     placeBeside(left, middle, -1);
     left->setVisible(true);
     addChild(left, kLeftStripTag, kLeftStripTag);
-    auto* right = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
     right->setPosition(middle->position());
     placeBeside(right, middle, +1);
     right->setVisible(true);
@@ -172,6 +176,7 @@ void GameLayer::initResource() {
 
     createWorld();
     rig_ = buildRiderRig(*world_, *this, *rider_, *wheelSprite_, width, height);
+    return true;
 }
 
 void GameLayer::createButtons(float width, float height) {

@@ -43,14 +43,16 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // The wheel stays this many points from the left edge of the window.
     static constexpr float kCameraAnchor = 160;
 
-    // The built rig, frozen until gameStart; null when the base node fails.
+    // The built rig, frozen until gameStart; null when the base node or a background strip
+    // cannot be built.
     static GameLayer* create();
     GameLayer();
     ~GameLayer() override;
     bool init() override;
 
-    // Builds the strips, the buttons (on the play scene), the rider's sprites and the world.
-    void initResource();
+    // Builds the strips, the buttons (on the play scene), the rider's sprites and the world;
+    // false, with nothing of the rig built, when a background strip cannot be made.
+    bool initResource();
     // Resets the run's bookkeeping and places the sprites on their bodies.
     void createHands();
 

@@ -112,7 +112,9 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
     menu->setEnabled(false);
 
-    addChild(GameLayer::create(), kGameLayerTag, kGameLayerTag);
+    GameLayer* layer = GameLayer::create();
+    if (!layer) return false;
+    addChild(layer, kGameLayerTag, kGameLayerTag);
 
     runAction(spoke::Sequence::create({spoke::CallBack::create([this] { gameTapStart(); })}));
 
