@@ -48,6 +48,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     static GameLayer* create();
     GameLayer();
     ~GameLayer() override;
+    // Adds the input layer and builds the rig; false when the base node or a strip fails.
     bool init() override;
 
     // Builds the strips, the buttons (on the play scene), the rider's sprites and the world;
@@ -56,23 +57,32 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // Resets the run's bookkeeping and places the sprites on their bodies.
     void createHands();
 
+    // One frame of a run: steps the world dt seconds and moves everything after it.
     void update(float dt) override;
 
     // Starts the simulation with a push on the torso and the start sounds.
     void gameStart();
     // Ends the run once: stops the simulation, tells the play scene, plays the crash.
     void gameEnd();
+    // A tap on the left button: brakes a wheel rolling right, pushes left, starts the hands.
     void onTapLeftButton();
+    // A tap on the right button: brakes a wheel rolling left, pushes right (weakly until the
+    // wheel has turned enough), starts the hands.
     void onTapRightButton();
     // Scrolls so the wheel stays at the camera anchor; moves the ground and the strips along.
     void setViewpointCenter(spoke::Vec2 riderPosition);
 
+    // The input layer's status and moves are only logged.
     void changeTouchStatus(InputLayer::TouchStatus status) override;
     void changeTouchMoved(spoke::Vec2 delta) override;
+    // A finger down on a control button tints it, plays the shot and taps it.
     void touchBegan(spoke::Vec2 position) override;
+    // Only logged.
     void touchMoved(spoke::Vec2 position) override;
+    // Any finger up lets both buttons go: untinted, no longer held.
     void touchEnded(spoke::Vec2 position) override;
 
+    // Ends the run when the torso or a thigh touches the ground; other contacts do nothing.
     void BeginContact(b2Contact* contact) override;
 
     // Push of a held button every repeat, from the wheel's speed vx (m/s).
@@ -83,6 +93,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
 
     // The input layer (tag 19), or null.
     InputLayer* getInputLayer() const;
+    // The world, its bodies, the rider and the buttons, as built by init (never null after it).
     b2World* getWorld() const { return world_.get(); }
     b2Body* getWheelBody() const { return rig_.wheel; }
     b2Body* getTorsoBody() const { return rig_.torso; }
@@ -92,9 +103,12 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* getRightButton() const { return rightButton_; }
     // The height factor the rig was built with, after the aspect correction.
     float getVerticalFactor() const { return rig_.verticalFactor; }
+    // Whether a finger holds the left or the right button.
     bool isLeftHeld() const { return leftHeld_; }
     bool isRightHeld() const { return rightHeld_; }
+    // Seconds since the held right button last pushed.
     float getRightTimer() const { return rightTimer_; }
+    // Degrees the wheel sprite has turned since the run started, either way.
     float getWheelTurnTotal() const { return wheelTurnTotal_; }
 
   private:

@@ -57,6 +57,7 @@ Label* blackLabel(const std::string& text, float size) {
 
 Scene* ClearLayer::sceneWithResult(GameMode mode, float score) {
     Scene* scene = Scene::create();
+    if (!scene) return nullptr;
     if (ClearLayer* layer = createWithResult(mode, score)) scene->addChild(layer, kLayerTag, kLayerTag);
     return scene;
 }
@@ -229,7 +230,8 @@ void ClearLayer::onEnterStage() {
     for (int place = 1; place <= 3; ++place) {
         float best = GameScene::getBestPoint(gameMode_, place);
         if (best <= 0) continue;
-        if (auto* row = dynamic_cast<Label*>(childByTag(17 + place))) row->setText(distanceText(best));
+        if (auto* row = dynamic_cast<Label*>(childByTag(kFirstRowTag + place - 1)))
+            row->setText(distanceText(best));
     }
 
     Node* badge = childByTag(kNewRecordTag);

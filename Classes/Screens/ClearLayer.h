@@ -31,20 +31,35 @@ class ClearLayer : public spoke::Layer {
     static constexpr int kShareMenuTag = 28;
     static constexpr int kParticlesTag = 30;
 
+    // A scene holding the result of a run of score (hundredths of a metre); null when the base
+    // scene fails, a scene without the layer when the layer cannot be built.
     static spoke::Scene* sceneWithResult(GameMode mode, float score);
+    // The result layer alone; null when the base layer fails.
     static ClearLayer* createWithResult(GameMode mode, float score);
+    // Lays the screen out for the window's orientation and, on Android, listens to the back
+    // key; false when the base layer fails.
     bool initWithResult(GameMode mode, float score);
     ~ClearLayer() override;
 
+    // Tells the host, fills the best three, shows the badge for a new record and then the
+    // particles and, 1 s later, the review prompt.
     void onEnterStage() override;
+    // Once the fade in is over: the result music and the counted advert.
     void onEntryTransitionFinished() override;
+    // Stops listening to the back key.
     void onLeaveStage() override;
+    // The back key asks the host for the exit advert; other keys do nothing.
     virtual void onKeyReleased(spoke::Key key);
 
+    // The mode of the run shown.
     virtual GameMode getGameMode() const { return gameMode_; }
+    // Whether the screen was laid out upright.
     virtual bool getIsPortrait() const { return isPortrait_; }
+    // The distance shown, hundredths of a metre.
     virtual float getScorePoint() const { return scorePoint_; }
+    // Changes the distance the next setScoreLabel shows.
     virtual void setScorePoint(float score) { scorePoint_ = score; }
+    // The distance figure and its unit, or null before setScoreLabel.
     virtual spoke::Label* getScoreLabel() const { return scoreLabel_; }
     virtual spoke::Label* getScorePtLabel() const { return scorePtLabel_; }
     // The best-distance labels, the ranking title and the new-record badge: kept by name for
@@ -54,18 +69,31 @@ class ClearLayer : public spoke::Layer {
     virtual spoke::Label* getRankingTitleLabel() const { return rankingTitleLabel_; }
     virtual spoke::Node* getNewRecord() const { return newRecord_; }
 
+    // Background, panels, share button, best-three rows, badge, distance and buttons.
     void initPortraitLayout();
+    // Background, distance and the retry and title buttons only.
     void initLandscapeLayout();
+    // Builds the distance figure and unit as one block centred at height y.
     void setScoreLabel(float y);
+    // The more-apps button on the panel, the retry and title buttons below it; the arrangement
+    // is not read.
     void setBasicMenuPortrait(int arrangement);
+    // The retry and title buttons side by side; the arrangement is not read.
     void setBasicMenuLandscape(int arrangement);
+    // Starts the new-record particle shower; nothing when its file cannot be read.
     void particleEnding();
+    // Asks the host for the review prompt.
     void callReviewPopup(float elapsed);
+    // Counts the play (stopping at the highest int), reports it and asks for the advert.
     void showInterstitialAd();
 
+    // Asks the host to share this run's distance.
     void twitterTouched(spoke::MenuItem* sender);
+    // Asks the host for the more-apps wall.
     void moreAppsTouched(spoke::MenuItem* sender);
+    // Stops the music and fades to the title.
     void titleTouched(spoke::MenuItem* sender);
+    // Stops the music and fades to a new normal run; nothing when it cannot be built.
     void retryTouched(spoke::MenuItem* sender);
 
   private:
