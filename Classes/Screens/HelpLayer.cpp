@@ -30,14 +30,6 @@ constexpr double kPageFadeSeconds = 0.2;
 // Carried by the page slides, so that a new slide stops the old one and nothing else.
 constexpr int kSlideActionTag = 5501;
 
-// Tags, equal to the z-orders of the book's children.
-constexpr int kTagCloseMenu = 1;
-constexpr int kTagPage = 2;
-constexpr int kTagArrow = 2;
-constexpr int kTagPager = 2;
-// Nothing in the game carries it; the closing fade still looks for it.
-constexpr int kTagExtra = 3;
-
 float visibleWidth() {
     return VisibleRect::getVisibleRect().size.width;
 }

@@ -16,6 +16,14 @@ class Sprite;
 // page dots; touching the backdrop closes it.
 class HelpLayer : public spoke::Layer {
   public:
+    // Tags, equal to the z-orders of the book's children.
+    static constexpr int kTagCloseMenu = 1;
+    static constexpr int kTagPage = 2;
+    static constexpr int kTagArrow = 2;
+    static constexpr int kTagPager = 2;
+    // Nothing in the game carries it; the closing fade still looks for it.
+    static constexpr int kTagExtra = 3;
+
     // The game's book; null when the base layer fails.
     static HelpLayer* create();
     // The game's book that, once closed, tells the host code is the screen again; null as create.

@@ -25,16 +25,6 @@ const char* const kBackToTitleFrame = "main_btn_backtitle.png";
 const char* const kMoreAppsFrame = "main_btn_brimly.png";
 
 // Tags, equal to the z-orders of the layer's children.
-enum Tag {
-    kTagDimmer = 1,
-    kTagPanel = 2,
-    kTagBackToGame = 3,
-    kTagBackToTitle = 4,
-    kTagMoreApps = 5,
-    kTagMainMenu = 6,
-    kTagMoreAppsMenu = 7,
-};
-
 MenuItemSpriteFrame* makeButton(const char* frame, int tag, PauseLayer* layer,
                                 void (PauseLayer::*handler)(MenuItem*)) {
     MenuItemSpriteFrame* button = MenuItemSpriteFrame::create(frame, frame, layer, handler);

@@ -9,6 +9,18 @@ class Menu;
 // The pause menu over a run: back to the game, back to the title, more apps.
 class PauseLayer : public ModalLayer {
   public:
+    // Tags (equal to z-orders) of the menu's children; the buttons carry theirs inside their
+    // menus.
+    enum Tag {
+        kTagDimmer = 1,
+        kTagPanel = 2,
+        kTagBackToGame = 3,
+        kTagBackToTitle = 4,
+        kTagMoreApps = 5,
+        kTagMainMenu = 6,
+        kTagMoreAppsMenu = 7,
+    };
+
     // The menu, telling delegate (which may be null) the choice; null when the base layer fails.
     static PauseLayer* create(PauseDelegate* delegate);
     // Builds the dimmer and the buttons; false when the base layer fails.

@@ -38,25 +38,6 @@ constexpr int kNewBadgeDays = 10;
 constexpr int kNewBadgeSeconds = kNewBadgeDays * 24 * 60 * 60;
 constexpr float kStartFadeSeconds = 0.8f;
 
-enum Tag {
-    kTagBack1 = 1,
-    kTagBack2 = 2,
-    kTagLogo = 6,
-    kTagMainMenu = 7,
-    kTagMoreMenu = 8,
-    kTagIconMenu = 11,
-    kTagStart = 14,
-    kTagRanking = 15,
-    kTagMoreApps = 17,
-    kTagBrimly = 18,
-    kTagSoundToggle = 19,
-    kTagShare = 20,
-    kTagHelp = 22,
-    kTagNewBadge = 23,
-    kTagBestLabel = 26,
-    kTagHelpBook = 28,
-};
-
 // Where the pieces of the title go; the portrait layout is the game's own, the landscape one
 // keeps the same children and tags (the maker's page button in the main menu) so every lookup
 // still finds them.

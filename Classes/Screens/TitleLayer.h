@@ -12,6 +12,27 @@ enum class Key;
 // share and help. It is itself the scene the scene runner shows.
 class TitleLayer : public spoke::Scene {
   public:
+    // Tags (equal to z-orders) of the screen's children; the buttons carry theirs inside
+    // their menus.
+    enum Tag {
+        kTagBack1 = 1,
+        kTagBack2 = 2,
+        kTagLogo = 6,
+        kTagMainMenu = 7,
+        kTagMoreMenu = 8,
+        kTagIconMenu = 11,
+        kTagStart = 14,
+        kTagRanking = 15,
+        kTagMoreApps = 17,
+        kTagBrimly = 18,
+        kTagSoundToggle = 19,
+        kTagShare = 20,
+        kTagHelp = 22,
+        kTagNewBadge = 23,
+        kTagBestLabel = 26,
+        kTagHelpBook = 28,
+    };
+
     // The title scene to run; null when the base scene fails.
     static spoke::Scene* scene();
     // Same as scene, typed; null when the base scene fails.
