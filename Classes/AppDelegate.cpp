@@ -5,6 +5,7 @@
 #include "Screens/TitleLayer.h"
 #include "Utils/SoundManager.h"
 
+#include "FrameRate.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
@@ -23,7 +24,6 @@ namespace {
 const char* const kViewName = "Brimly Game";
 // Only for a host that brings no view of its own: the phone the desktop opens by default.
 constexpr Size kFallbackFramePixels{640, 960};
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr Size kPortraitDesign{320, 480};
 constexpr Size kLandscapeDesign{480, 320};
 // Height in pixels of the screen the art is drawn for (640 x 960 upright, 960 x 640 on its side).
@@ -45,21 +45,23 @@ bool runInProgress() {
 
 } // namespace
 
+void AppDelegate::configureView(View& view) {
+    // Written as "not taller than wide" so that a frame size that is not a number counts as
+    // landscape too.
+    const Size frame = view.frameSize();
+    const bool portrait = frame.width < frame.height;
+    const Size design = portrait ? kPortraitDesign : kLandscapeDesign;
+    view.setContentScale((portrait ? kPortraitArtHeight : kLandscapeArtHeight) / design.height);
+    view.setDesignResolution(design, ResolutionPolicy::FixedWidth);
+    ResourcePaths::shared().setSearchPaths(kSearchPaths);
+}
+
 bool AppDelegate::onLaunchFinished() {
     SceneRunner& runner = SceneRunner::shared();
     if (!runner.view()) runner.setView(std::make_unique<View>(kViewName, kFallbackFramePixels));
     View* view = runner.view();
-    runner.setShowStatistics(false);
-    runner.setAnimationInterval(kFrameSeconds);
-
-    // Written as "not taller than wide" so that a frame size that is not a number counts as
-    // landscape too.
-    const Size frame = view->frameSize();
-    const bool portrait = frame.width < frame.height;
-    const Size design = portrait ? kPortraitDesign : kLandscapeDesign;
-    view->setContentScale((portrait ? kPortraitArtHeight : kLandscapeArtHeight) / design.height);
-    view->setDesignResolution(design, ResolutionPolicy::FixedWidth);
-    ResourcePaths::shared().setSearchPaths(kSearchPaths);
+    runner.setAnimationInterval(kFrameInterval);
+    configureView(*view);
 
     const Size window = runner.windowSize();
     spoke::logDebug("windowSize %f x %f", static_cast<double>(window.width),

@@ -3,8 +3,10 @@
 // label and the draw list) beside the bare physics step of the same world in the same state, with
 // the heap allocations a frame makes.
 #include "AllocationCounter.h"
+#include "AppDelegate.h"
 #include "CheapestCallsFloor.h"
 
+#include "FrameRate.h"
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "Screens/TitleLayer.h"
@@ -36,9 +38,7 @@ using spoke::SceneRunner;
 using Clock = std::chrono::steady_clock;
 
 constexpr spoke::Size kFramePixels{640, 960};
-constexpr spoke::Size kDesign{320, 480};
-constexpr float kContentScale = 2;
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 // Two seconds of riding: the rider is up to speed and every buffer has grown to its size.
 constexpr int kWarmUpFrames = 120;
 // Where the first lift lands: above the control buttons, below the pause button.
@@ -46,7 +46,6 @@ constexpr spoke::Vec2 kStartTouch{160, 300};
 constexpr int kStartFinger = 0;
 constexpr int kHoldFinger = 1;
 
-const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
 const std::vector<std::string> kSheets = {"main_gameimage.plist", "help_gameimage.plist"};
 
 // The phone the next ride is built for.
@@ -61,12 +60,10 @@ void setUpEngine() {
     const bool first = viewPixels.width == 0;
     viewPixels = framePixels;
     auto view = std::make_unique<spoke::View>("play bench", framePixels);
-    view->setContentScale(kContentScale);
-    view->setDesignResolution(kDesign, spoke::ResolutionPolicy::FixedWidth);
+    AppDelegate::configureView(*view);
     SceneRunner::shared().setView(std::move(view));
     if (!first) return;
     spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);
-    spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
     for (const std::string& sheet : kSheets)
         spoke::SpriteFrameCache::shared().addSheet(sheet);
     std::filesystem::create_directories(PLAY_BENCH_DATA);

@@ -10,6 +10,24 @@ GAME="${1:-$ROOT/build/debug}/desktop/unicycle"
 OUT_ROOT="${2:-$ROOT/docs/screenshots}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# The tag NAME as the header Classes/FILE gives it ("NAME = N"), so the tour's node paths
+# follow the screens.
+tag() {
+    local value
+    value=$(sed -n "s/.*\b$2 = \([0-9][0-9]*\).*/\1/p" "$ROOT/Classes/$1" | head -n 1)
+    if [ -z "$value" ]; then
+        echo "screenshots: no tag $2 in Classes/$1" >&2
+        exit 1
+    fi
+    echo "$value"
+}
+TITLE_HELP=$(tag Screens/TitleLayer.h kTagIconMenu).$(tag Screens/TitleLayer.h kTagHelp)
+HELP_CLOSE=$(tag Screens/TitleLayer.h kTagHelpBook).$(tag Screens/HelpLayer.h kTagCloseMenu).#0
+TITLE_START=$(tag Screens/TitleLayer.h kTagMainMenu).$(tag Screens/TitleLayer.h kTagStart)
+PAUSE_BUTTON=$(tag Game/GameScene.h kPauseMenuTag).#0
+PAUSE_BACK_TO_GAME=$(tag Game/GameScene.h kPauseLayerTag).$(tag Screens/PauseLayer.h kTagMainMenu).$(tag Screens/PauseLayer.h kTagBackToGame)
+RESULT_RETRY=$(tag Screens/ClearLayer.h kLayerTag).$(tag Screens/ClearLayer.h kRetryMenuTag).#0
+
 for size in 640x960 640x1136; do
     width=${size%x*}
     height=${size#*x}
@@ -22,12 +40,12 @@ for size in 640x960 640x1136; do
     cat >"$work/tour.script" <<SCRIPT
 wait 60
 screenshot 1_title
-tap 11.22
+tap $TITLE_HELP
 wait 40
 screenshot 2_help_over_title
-tap 28.1.#0
+tap $HELP_CLOSE
 wait 40
-tap 7.14
+tap $TITLE_START
 wait 70
 screenshot 3_play_before_the_tap
 down 0 $((width / 2)) $((height / 3))
@@ -39,13 +57,13 @@ wait 24
 up 1 $right_x $right_y
 wait 6
 screenshot 4_riding
-tap 8.#0
+tap $PAUSE_BUTTON
 wait 20
 screenshot 5_pause
-tap 303.6.3
+tap $PAUSE_BACK_TO_GAME
 wait 700
 screenshot 6_result_new_record
-tap 1.24.#0
+tap $RESULT_RETRY
 wait 70
 down 0 $((width / 2)) $((height / 3))
 wait 1

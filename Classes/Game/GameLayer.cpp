@@ -4,7 +4,10 @@
 #include "Game/Object/BackgroundSprite.h"
 #include "Game/Object/InputLayer.h"
 #include "Game/Object/PersonSprite.h"
+#include "Game/RiderRig.h"
+#include "Game/WorldStep.h"
 #include "Utils/GameViewHelper.h"
+#include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 #include "action/Action.h"
 #include "base/Log.h"
@@ -22,45 +25,14 @@ namespace {
 using spoke::Vec2;
 
 constexpr float kPtm = GameLayer::kPointsPerMetre;
-constexpr float kStepSeconds = 1.0f / 60;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 1;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 constexpr int kButtonTag = GameScene::kControlButtonTag;
-constexpr spoke::Rgb kPressedTint{166, 166, 166};
 const char* const kPistolSound = "SE_Pistol.mp3";
 const char* const kCheerSound = "SE_Cheer.mp3";
 const char* const kCrashSound = "SE_Crash.mp3";
 const char* const kGameOverJingle = "Jingel_Gameover.mp3";
 constexpr double kJingleDelaySeconds = 0.8;
-
-// Filter groups: rider parts never collide with each other, only with the ground.
-constexpr int16 kRiderGroup = -1;
-constexpr int16 kGroundGroup = -2;
-
-// Rig geometry, metres unless named in points.
-constexpr float kPedalHalfWidth = 0.28125f;
-constexpr float kPedalHalfHeight = 0.125f;
-constexpr float kLimbHalfWidth = 0.15625f;
-constexpr float kShinHalfLengthPoints = 30;
-constexpr float kFrontThighHalfLengthPoints = 40;
-constexpr float kBackThighHalfLengthPoints = 35;
-constexpr double kPedalOffsetOfRiderWidth = 0.36;
-constexpr float kShinAbovePedal = 0.78125f;
-constexpr float kBackPedalRaise = 0.25f;
-const b2Vec2 kFrontCrank(0.75f, 0);
-const b2Vec2 kBackCrank(-0.75f, 0.1f);
-const b2Vec2 kShinPedalAnchor(0, -1.0f);
-const b2Vec2 kHipOnTorso(-0.3f, -0.2f);
-const b2Vec2 kHipOnThigh(0, 1.0f);
-const b2Vec2 kKneeOnThigh(0, -1.1f);
-const b2Vec2 kKneeOnShin(0, 1.1f);
-constexpr float kFrontShinAngle = -b2_pi / 4;
-constexpr float kFrontThighAngle = b2_pi / 2;
-constexpr float kBackShinAngle = -1.13446f;
-constexpr float kBackThighAngle = 0.872665f;
-constexpr float kAspectOfTallScreens = 1.775f;
 
 // Sprite corrections of the sync, points and degrees.
 constexpr float kRiderOffsetX = 5;
@@ -96,6 +68,24 @@ constexpr float kFastSweep = 0.26f;
 
 constexpr double kStripOverlap = 0.99;
 
+// The control buttons' fit to a screen, applied in order: every row whose frame height (in
+// pixels) and device match rescales the buttons and raises them and the layer (points).
+constexpr float kAnyHeight = 0;
+constexpr float kKeepScale = 0;
+struct ScreenFit {
+    float frameHeight; // pixels, or kAnyHeight
+    bool tabletOnly;
+    float buttonScale; // or kKeepScale
+    float buttonRaise; // points
+    float layerRaise;  // points
+};
+constexpr ScreenFit kScreenFits[] = {
+    {960, false, 0.9f, 11, 0},        // 3.5-inch phones
+    {kAnyHeight, true, 0.8f, -11, 0}, // tablets
+    {1136, false, 0.95f, 0, 0},       // 4-inch phones
+    {1024, true, kKeepScale, 0, -20}, // tablets of 1024 pixels
+};
+
 // 1 when the value is 1 or less, or not a number.
 double atLeastOne(double value) {
     return value > 1 ? value : 1;
@@ -103,50 +93,6 @@ double atLeastOne(double value) {
 
 spoke::Node* spriteOf(b2Body* body) {
     return reinterpret_cast<spoke::Node*>(body->GetUserData().pointer);
-}
-
-b2Fixture* addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution,
-                      int16 group) {
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = restitution;
-    def.filter.groupIndex = group;
-    return body->CreateFixture(&def);
-}
-
-b2PolygonShape box(float halfWidth, float halfHeight) {
-    b2PolygonShape shape;
-    shape.SetAsBox(halfWidth, halfHeight);
-    return shape;
-}
-
-// A pedal carries 1 kg and no rotational inertia whatever its fixture's density, as the rig
-// was tuned with; left massless it would hold the wheel up in the air.
-void givePedalMass(b2Body* pedal) {
-    b2MassData mass;
-    mass.mass = 1;
-    mass.center.SetZero();
-    mass.I = 0;
-    pedal->SetMassData(&mass);
-}
-
-void turn(b2Body* body, float angle) {
-    body->SetTransform(body->GetPosition(), angle);
-}
-
-b2RevoluteJointDef hinge(b2Body* a, b2Body* b, b2Vec2 anchorA, b2Vec2 anchorB) {
-    b2RevoluteJointDef def;
-    def.bodyA = a;
-    def.bodyB = b;
-    def.localAnchorA = anchorA;
-    def.localAnchorB = anchorB;
-    def.collideConnected = false;
-    def.enableMotor = true;
-    def.motorSpeed = 0;
-    def.maxMotorTorque = 0;
-    return def;
 }
 
 void placeBeside(BackgroundSprite* strip, BackgroundSprite* centre, int side) {
@@ -174,25 +120,29 @@ bool GameLayer::init() {
     addChild(input, kInputLayerTag, kInputLayerTag);
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
-    initResource();
+    if (!initResource()) return false;
     createHands();
     return true;
 }
 
-void GameLayer::initResource() {
+bool GameLayer::initResource() {
     spoke::Size visible = spoke::SceneRunner::shared().view()->visibleSize();
     float width = visible.width, height = visible.height;
 
     auto* middle = BackgroundSprite::create(2);
+    auto* left = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
+    auto* right = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
+    if (!middle || !left || !right) {
+        spoke::log("GameLayer: a background strip could not be built");
+        return false;
+    }
     middle->setPosition(width / 2, height / 2);
     middle->setVisible(true);
     addChild(middle, kMiddleStripTag, kMiddleStripTag);
-    auto* left = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
     left->setPosition(middle->position());
     placeBeside(left, middle, -1);
     left->setVisible(true);
     addChild(left, kLeftStripTag, kLeftStripTag);
-    auto* right = BackgroundSprite::create(BackgroundSprite::kSideDecoratedKind);
     right->setPosition(middle->position());
     placeBeside(right, middle, +1);
     right->setVisible(true);
@@ -208,7 +158,9 @@ void GameLayer::initResource() {
     rider_->setPosition(width / 2, 0.6f * height);
     rider_->setVisible(true);
 
-    wheelSprite_ = addPartSprite("main_player_6.png", kWheelTag);
+    wheelSprite_ = spoke::Sprite::createWithFrameName("main_player_6.png");
+    wheelSprite_->setVisible(true);
+    addChild(wheelSprite_, kWheelTag, kWheelTag);
     spoke::Size wheelSize = wheelSprite_->contentSize();
     Vec2 hub(wheelSize.width / 2, wheelSize.height / 2);
     auto* crank = spoke::Sprite::createWithFrameName("main_player_5.png");
@@ -223,7 +175,8 @@ void GameLayer::initResource() {
     wheelSprite_->addChild(backCrank);
 
     createWorld();
-    createRig(width, height);
+    rig_ = buildRiderRig(*world_, *this, *rider_, *wheelSprite_, width, height);
+    return true;
 }
 
 void GameLayer::createButtons(float width, float height) {
@@ -245,19 +198,16 @@ void GameLayer::createButtons(float width, float height) {
     }
 
     spoke::Size frame = spoke::SceneRunner::shared().view()->frameSize();
-    bool iPad = spoke::targetPlatform() == spoke::Platform::IPad;
-    for (spoke::Sprite* button : {leftButton_, rightButton_}) {
-        if (frame.height == 960) {
-            button->setScale(0.9f);
-            button->setPosition(button->x(), button->y() + 11);
+    bool tablet = spoke::targetPlatform() == spoke::Platform::IPad;
+    for (const ScreenFit& fit : kScreenFits) {
+        if (fit.frameHeight != kAnyHeight && fit.frameHeight != frame.height) continue;
+        if (fit.tabletOnly && !tablet) continue;
+        for (spoke::Sprite* button : {leftButton_, rightButton_}) {
+            if (fit.buttonScale != kKeepScale) button->setScale(fit.buttonScale);
+            if (fit.buttonRaise != 0) button->setPosition(button->x(), button->y() + fit.buttonRaise);
         }
-        if (iPad) {
-            button->setScale(0.8f);
-            button->setPosition(button->x(), button->y() - 11);
-        }
-        if (frame.height == 1136) button->setScale(0.95f);
+        if (fit.layerRaise != 0) setPosition(x(), y() + fit.layerRaise);
     }
-    if (iPad && frame.height == 1024) setPosition(x(), y() - 20);
 }
 
 void GameLayer::createWorld() {
@@ -265,130 +215,6 @@ void GameLayer::createWorld() {
     world_->SetAllowSleeping(true);
     world_->SetContinuousPhysics(true);
     world_->SetContactListener(this);
-}
-
-b2Body* GameLayer::createBody(bool dynamic, float xMetres, float yMetres, spoke::Node* sprite) {
-    b2BodyDef def;
-    def.type = dynamic ? b2_dynamicBody : b2_staticBody;
-    def.position.Set(xMetres, yMetres);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
-    return world_->CreateBody(&def);
-}
-
-spoke::Sprite* GameLayer::addPartSprite(const char* frame, int tag) {
-    auto* sprite = spoke::Sprite::createWithFrameName(frame);
-    sprite->setVisible(true);
-    addChild(sprite, tag, tag);
-    return sprite;
-}
-
-void GameLayer::step() {
-    world_->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
-}
-
-void GameLayer::createRig(float width, float height) {
-    auto* groundMarker = spoke::Sprite::create();
-    addChild(groundMarker, kGroundTag, kGroundTag);
-    groundBody_ = createBody(false, width / 2 / kPtm, height / 2 / kPtm, groundMarker);
-    b2PolygonShape ground;
-    ground.SetAsBox(5 * width / kPtm, 0, b2Vec2(0, -0.18f * height / kPtm), 0);
-    addFixture(groundBody_, ground, 0, 0.2f, 0, kGroundGroup);
-
-    float s = GameViewHelper::getBGScaleRate().y;
-    spoke::Size frame = spoke::SceneRunner::shared().view()->frameSize();
-    if (s <= 1) {
-        s = static_cast<float>(2.4 - s);
-    } else {
-        float aspect = frame.height / frame.width;
-        if (aspect < kAspectOfTallScreens)
-            s = static_cast<float>(s + std::fabs(kAspectOfTallScreens - aspect) + 0.05);
-    }
-    verticalFactor_ = s;
-
-    torsoBody_ = createBody(true, 0.5f * width / kPtm, static_cast<float>(0.57 * s * height / kPtm), rider_);
-    b2PolygonShape torso;
-    const b2Vec2 torsoCorners[4] = {{-0.5f, 0.8f}, {-0.5f, 0}, {0.5f, 0}, {0.5f, 0.8f}};
-    torso.Set(torsoCorners, 4);
-    addFixture(torsoBody_, torso, 6.0f, 0.8f, 0, kRiderGroup);
-
-    wheelBody_ =
-        createBody(true, 0.5f * width / kPtm, static_cast<float>(0.41 * s * height / kPtm), wheelSprite_);
-    wheelBody_->SetAngularDamping(0.2f);
-    wheelBody_->SetLinearDamping(0.4f);
-    b2CircleShape wheel;
-    wheel.m_radius = wheelSprite_->contentSize().width / 2 / kPtm;
-    addFixture(wheelBody_, wheel, 1.0f, 0, 0.01f, kRiderGroup);
-
-    b2RevoluteJointDef axle;
-    axle.Initialize(torsoBody_, wheelBody_, wheelBody_->GetWorldCenter());
-    axleJoint_ = static_cast<b2RevoluteJoint*>(world_->CreateJoint(&axle));
-
-    float pedalOffset = static_cast<float>(rider_->contentSize().width * kPedalOffsetOfRiderWidth / kPtm);
-    const b2PolygonShape pedal = box(kPedalHalfWidth, kPedalHalfHeight);
-    const b2PolygonShape shin = box(kLimbHalfWidth, kShinHalfLengthPoints * s / kPtm);
-
-    frontPedalSprite_ = addPartSprite("main_player_4.png", kFrontPedalTag);
-    b2Vec2 hub = wheelBody_->GetPosition();
-    b2Body* frontPedal = createBody(true, hub.x + pedalOffset, hub.y, frontPedalSprite_);
-    addFixture(frontPedal, pedal, 0, 0.2f, 0, kRiderGroup);
-    givePedalMass(frontPedal);
-    b2RevoluteJointDef frontCrank;
-    frontCrank.Initialize(frontPedal, wheelBody_, wheelBody_->GetWorldPoint(kFrontCrank));
-    frontPedalJoint_ = world_->CreateJoint(&frontCrank);
-
-    b2Body* frontShin = createBody(true, frontPedal->GetPosition().x, hub.y + kShinAbovePedal,
-                                   addPartSprite("main_player_10.png", kFrontShinTag));
-    addFixture(frontShin, shin, 1.0f, b2FixtureDef().friction, 0, kRiderGroup);
-    b2RevoluteJointDef frontAnkle;
-    frontAnkle.Initialize(frontPedal, frontShin, frontPedal->GetWorldCenter());
-    frontAnkle.localAnchorB = kShinPedalAnchor;
-    world_->CreateJoint(&frontAnkle);
-    turn(frontShin, kFrontShinAngle);
-
-    b2Body* frontThigh = createBody(true, 0.5f * width / kPtm, 0.6f * height / kPtm,
-                                    addPartSprite("main_player_9.png", kFrontThighTag));
-    addFixture(frontThigh, box(kLimbHalfWidth, kFrontThighHalfLengthPoints * s / kPtm), 1.0f,
-               b2FixtureDef().friction, 0, kRiderGroup);
-    b2RevoluteJointDef frontHip = hinge(torsoBody_, frontThigh, kHipOnTorso, kHipOnThigh);
-    world_->CreateJoint(&frontHip);
-    turn(frontThigh, kFrontThighAngle);
-    step();
-
-    b2RevoluteJointDef frontKnee = hinge(frontThigh, frontShin, kKneeOnThigh, kKneeOnShin);
-    world_->CreateJoint(&frontKnee);
-    step();
-
-    backPedalSprite_ = addPartSprite("main_player_11.png", kBackPedalTag);
-    hub = wheelBody_->GetPosition();
-    b2Body* backPedal = createBody(true, hub.x - pedalOffset, hub.y + kBackPedalRaise, backPedalSprite_);
-    addFixture(backPedal, pedal, 0, 0.2f, 0, kRiderGroup);
-    givePedalMass(backPedal);
-    b2RevoluteJointDef backCrank;
-    backCrank.Initialize(backPedal, wheelBody_, wheelBody_->GetWorldPoint(kBackCrank));
-    backPedalJoint_ = world_->CreateJoint(&backCrank);
-
-    b2Body* backShin = createBody(true, backPedal->GetPosition().x, hub.y + kShinAbovePedal,
-                                  addPartSprite("main_player_10.png", kBackShinTag));
-    addFixture(backShin, shin, 1.0f, b2FixtureDef().friction, 0, kRiderGroup);
-    b2RevoluteJointDef backAnkle;
-    backAnkle.Initialize(backPedal, backShin, backPedal->GetWorldCenter());
-    backAnkle.localAnchorB = kShinPedalAnchor;
-    world_->CreateJoint(&backAnkle);
-    turn(backShin, kBackShinAngle);
-    step();
-
-    b2Body* backThigh = createBody(true, 0.5f * width / kPtm, 0.6f * height / kPtm,
-                                   addPartSprite("main_player_9.png", kBackThighTag));
-    addFixture(backThigh, box(kLimbHalfWidth, kBackThighHalfLengthPoints * s / kPtm), 1.0f,
-               b2FixtureDef().friction, 0, kRiderGroup);
-    b2RevoluteJointDef backHip = hinge(torsoBody_, backThigh, kHipOnTorso, kHipOnThigh);
-    world_->CreateJoint(&backHip);
-    turn(backThigh, kBackThighAngle);
-    step();
-
-    b2RevoluteJointDef backKnee = hinge(backThigh, backShin, kKneeOnThigh, kKneeOnShin);
-    world_->CreateJoint(&backKnee);
-    step();
 }
 
 void GameLayer::createHands() {
@@ -425,8 +251,6 @@ InputLayer* GameLayer::getInputLayer() const {
     return static_cast<InputLayer*>(childByTag(kInputLayerTag));
 }
 
-void GameLayer::draw(spoke::DrawList&, const spoke::Transform&) {}
-
 void GameLayer::update(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     syncSprites();
@@ -455,11 +279,11 @@ void GameLayer::syncSprites() {
 }
 
 void GameLayer::leanRider() {
-    b2Vec2 d = torsoBody_->GetPosition() - wheelBody_->GetPosition();
+    b2Vec2 d = rig_.torso->GetPosition() - rig_.wheel->GetPosition();
     float lean = std::atan2(d.y, d.x) * -kDegreesPerRadian + 90;
     rider_->setRotation(lean);
-    frontPedalSprite_->setRotation(lean);
-    backPedalSprite_->setRotation(lean);
+    rig_.frontPedalSprite->setRotation(lean);
+    rig_.backPedalSprite->setRotation(lean);
 }
 
 float GameLayer::holdForce(float vx) {
@@ -476,13 +300,13 @@ float GameLayer::tapForce(float vx) {
 }
 
 void GameLayer::pushWheel(float force, float impulse) {
-    b2Vec2 centre = wheelBody_->GetWorldCenter();
-    wheelBody_->ApplyForce(b2Vec2(force, centre.y), centre, true);
-    wheelBody_->ApplyAngularImpulse(impulse, true);
+    b2Vec2 centre = rig_.wheel->GetWorldCenter();
+    rig_.wheel->ApplyForce(b2Vec2(force, centre.y), centre, true);
+    rig_.wheel->ApplyAngularImpulse(impulse, true);
 }
 
 void GameLayer::applyHeldButtons(float dt) {
-    float vx = wheelBody_->GetLinearVelocity().x;
+    float vx = rig_.wheel->GetLinearVelocity().x;
     float force = holdForce(vx);
     float impulse = holdImpulse(vx);
     if (leftHeld_) {
@@ -497,9 +321,9 @@ void GameLayer::applyHeldButtons(float dt) {
         if (rightTimer_ >= kHoldIntervalSeconds) {
             rightTimer_ = 0;
             pushWheel(force, -impulse);
-            bool torsoBehind = torsoBody_->GetPosition().x < wheelBody_->GetPosition().x;
-            if (wheelBody_->GetLinearVelocity().x > kAssistSpeed && torsoBehind) {
-                torsoBody_->ApplyForce(kForwardAssist, torsoBody_->GetWorldCenter(), true);
+            bool torsoBehind = rig_.torso->GetPosition().x < rig_.wheel->GetPosition().x;
+            if (rig_.wheel->GetLinearVelocity().x > kAssistSpeed && torsoBehind) {
+                rig_.torso->ApplyForce(kForwardAssist, rig_.torso->GetWorldCenter(), true);
             }
         }
     }
@@ -507,8 +331,8 @@ void GameLayer::applyHeldButtons(float dt) {
 
 void GameLayer::setViewpointCenter(Vec2 riderPosition) {
     setPosition(-(wheelSprite_->x() - kCameraAnchor), y());
-    groundBody_->SetTransform(b2Vec2((riderPosition.x - kCameraAnchor) / kPtm, groundBody_->GetPosition().y),
-                              groundBody_->GetAngle());
+    rig_.ground->SetTransform(b2Vec2((riderPosition.x - kCameraAnchor) / kPtm, rig_.ground->GetPosition().y),
+                              rig_.ground->GetAngle());
     float wheelAngle = wheelSprite_->rotation();
     if (lastWheelAngle_ != wheelAngle) {
         wheelTurnTotal_ += std::fabs(lastWheelAngle_ - wheelAngle);
@@ -550,7 +374,7 @@ void GameLayer::placeFrontHandCopy() {
 }
 
 void GameLayer::updateSpeedStage() {
-    float speed = std::fabs(wheelBody_->GetLinearVelocity().x);
+    float speed = std::fabs(rig_.wheel->GetLinearVelocity().x);
     if (speed >= kFastMinSpeed && !speedStages_[kFastStage]) {
         rider_->resetVelocityTwoHands(kFastSweep);
         spoke::logDebug("change veloc mock %i", static_cast<int>(kFastMinSpeed));
@@ -584,8 +408,8 @@ void GameLayer::reportDistance() {
 
 void GameLayer::gameStart() {
     scheduleEveryFrame();
-    b2Vec2 centre = torsoBody_->GetWorldCenter();
-    torsoBody_->ApplyForce(b2Vec2(kStartPushX, centre.y), centre, true);
+    b2Vec2 centre = rig_.torso->GetWorldCenter();
+    rig_.torso->ApplyForce(b2Vec2(kStartPushX, centre.y), centre, true);
     lastWheelAngle_ = wheelSprite_->rotation();
     wheelTurnTotal_ = 0;
     SoundManager::getInstance()->playSound(kPistolSound);
@@ -593,7 +417,7 @@ void GameLayer::gameStart() {
 }
 
 void GameLayer::brake() {
-    for (b2Body* body : {wheelBody_, torsoBody_}) {
+    for (b2Body* body : {rig_.wheel, rig_.torso}) {
         body->SetAngularVelocity(body->GetAngularVelocity() / kBrakeDivisor);
         b2Vec2 v = body->GetLinearVelocity();
         body->SetLinearVelocity(b2Vec2(v.x / kBrakeDivisor, v.y / kBrakeDivisor));
@@ -607,16 +431,16 @@ void GameLayer::startBalanceOnce() {
 }
 
 void GameLayer::onTapLeftButton() {
-    if (wheelBody_->GetLinearVelocity().x > kBrakeSpeed) brake();
+    if (rig_.wheel->GetLinearVelocity().x > kBrakeSpeed) brake();
     leftHeld_ = true;
-    pushWheel(-tapForce(wheelBody_->GetLinearVelocity().x), kTapImpulse);
+    pushWheel(-tapForce(rig_.wheel->GetLinearVelocity().x), kTapImpulse);
     startBalanceOnce();
 }
 
 void GameLayer::onTapRightButton() {
-    if (wheelBody_->GetLinearVelocity().x < -kBrakeSpeed) brake();
+    if (rig_.wheel->GetLinearVelocity().x < -kBrakeSpeed) brake();
     rightHeld_ = true;
-    float force = tapForce(wheelBody_->GetLinearVelocity().x);
+    float force = tapForce(rig_.wheel->GetLinearVelocity().x);
     float impulse = -kTapImpulse;
     if (!(wheelTurnTotal_ > weakPushLimit_)) {
         impulse = -kWeakTapImpulse;
@@ -640,12 +464,12 @@ void GameLayer::touchMoved(Vec2 position) {
 
 void GameLayer::touchBegan(Vec2 position) {
     if (leftButton_->boundingBox().contains(position)) {
-        leftButton_->setColour(kPressedTint);
+        leftButton_->setColour(kPressedGrey);
         SoundManager::getInstance()->playSound(kPistolSound);
         onTapLeftButton();
     }
     if (rightButton_->boundingBox().contains(position)) {
-        rightButton_->setColour(kPressedTint);
+        rightButton_->setColour(kPressedGrey);
         SoundManager::getInstance()->playSound(kPistolSound);
         onTapRightButton();
     }
@@ -667,8 +491,8 @@ void GameLayer::touchEnded(Vec2) {
 void GameLayer::BeginContact(b2Contact* contact) {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
-    int16 groupA = a->GetFilterData().groupIndex;
-    int16 groupB = b->GetFilterData().groupIndex;
+    std::int16_t groupA = a->GetFilterData().groupIndex;
+    std::int16_t groupB = b->GetFilterData().groupIndex;
     bool riderOnGround = (groupA == kRiderGroup && groupB == kGroundGroup) ||
                          (groupA == kGroundGroup && groupB == kRiderGroup);
     if (!riderOnGround) return;

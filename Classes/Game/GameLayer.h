@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/Object/TouchDelegate.h"
+#include "Game/RiderRig.h"
 #include "scene/Node.h"
 
 #include <array>
@@ -7,8 +8,6 @@
 #include <memory>
 
 class b2Body;
-class b2Joint;
-class b2RevoluteJoint;
 class b2World;
 class InputLayer;
 class PersonSprite;
@@ -44,35 +43,46 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // The wheel stays this many points from the left edge of the window.
     static constexpr float kCameraAnchor = 160;
 
-    // The built rig, frozen until gameStart; null when the base node fails.
+    // The built rig, frozen until gameStart; null when the base node or a background strip
+    // cannot be built.
     static GameLayer* create();
     GameLayer();
     ~GameLayer() override;
+    // Adds the input layer and builds the rig; false when the base node or a strip fails.
     bool init() override;
 
-    // Builds the strips, the buttons (on the play scene), the rider's sprites and the world.
-    void initResource();
+    // Builds the strips, the buttons (on the play scene), the rider's sprites and the world;
+    // false, with nothing of the rig built, when a background strip cannot be made.
+    bool initResource();
     // Resets the run's bookkeeping and places the sprites on their bodies.
     void createHands();
 
-    void draw(spoke::DrawList& list, const spoke::Transform& world) override;
+    // One frame of a run: steps the world dt seconds and moves everything after it.
     void update(float dt) override;
 
     // Starts the simulation with a push on the torso and the start sounds.
     void gameStart();
     // Ends the run once: stops the simulation, tells the play scene, plays the crash.
     void gameEnd();
+    // A tap on the left button: brakes a wheel rolling right, pushes left, starts the hands.
     void onTapLeftButton();
+    // A tap on the right button: brakes a wheel rolling left, pushes right (weakly until the
+    // wheel has turned enough), starts the hands.
     void onTapRightButton();
     // Scrolls so the wheel stays at the camera anchor; moves the ground and the strips along.
     void setViewpointCenter(spoke::Vec2 riderPosition);
 
+    // The input layer's status and moves are only logged.
     void changeTouchStatus(InputLayer::TouchStatus status) override;
     void changeTouchMoved(spoke::Vec2 delta) override;
+    // A finger down on a control button tints it, plays the shot and taps it.
     void touchBegan(spoke::Vec2 position) override;
+    // Only logged.
     void touchMoved(spoke::Vec2 position) override;
+    // Any finger up lets both buttons go: untinted, no longer held.
     void touchEnded(spoke::Vec2 position) override;
 
+    // Ends the run when the torso or a thigh touches the ground; other contacts do nothing.
     void BeginContact(b2Contact* contact) override;
 
     // Push of a held button every repeat, from the wheel's speed vx (m/s).
@@ -83,29 +93,27 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
 
     // The input layer (tag 19), or null.
     InputLayer* getInputLayer() const;
+    // The world, its bodies, the rider and the buttons, as built by init (never null after it).
     b2World* getWorld() const { return world_.get(); }
-    b2Body* getWheelBody() const { return wheelBody_; }
-    b2Body* getTorsoBody() const { return torsoBody_; }
-    b2Body* getGroundBody() const { return groundBody_; }
+    b2Body* getWheelBody() const { return rig_.wheel; }
+    b2Body* getTorsoBody() const { return rig_.torso; }
+    b2Body* getGroundBody() const { return rig_.ground; }
     PersonSprite* getRider() const { return rider_; }
     spoke::Sprite* getLeftButton() const { return leftButton_; }
     spoke::Sprite* getRightButton() const { return rightButton_; }
     // The height factor the rig was built with, after the aspect correction.
-    float getVerticalFactor() const { return verticalFactor_; }
+    float getVerticalFactor() const { return rig_.verticalFactor; }
+    // Whether a finger holds the left or the right button.
     bool isLeftHeld() const { return leftHeld_; }
     bool isRightHeld() const { return rightHeld_; }
-    float getLeftTimer() const { return leftTimer_; }
+    // Seconds since the held right button last pushed.
     float getRightTimer() const { return rightTimer_; }
+    // Degrees the wheel sprite has turned since the run started, either way.
     float getWheelTurnTotal() const { return wheelTurnTotal_; }
-    float getDistance() const { return distance_; }
 
   private:
     void createButtons(float width, float height);
     void createWorld();
-    void createRig(float width, float height);
-    b2Body* createBody(bool dynamic, float xMetres, float yMetres, spoke::Node* sprite);
-    spoke::Sprite* addPartSprite(const char* frame, int tag);
-    void step();
     void syncSprites();
     void leanRider();
     void applyHeldButtons(float dt);
@@ -133,18 +141,10 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* rightButton_ = nullptr;
     PersonSprite* rider_ = nullptr;
     spoke::Sprite* wheelSprite_ = nullptr;
-    spoke::Sprite* frontPedalSprite_ = nullptr;
-    spoke::Sprite* backPedalSprite_ = nullptr;
     spoke::Sprite* frontHandCopy_ = nullptr;
-    b2Body* wheelBody_ = nullptr;
-    b2Body* torsoBody_ = nullptr;
-    b2Body* groundBody_ = nullptr;
-    b2RevoluteJoint* axleJoint_ = nullptr;
-    b2Joint* frontPedalJoint_ = nullptr;
-    b2Joint* backPedalJoint_ = nullptr;
     bool balanceStarted_ = false;
     std::unique_ptr<b2World> world_;
+    RiderRig rig_;
     float weakPushLimit_ = 0;
     std::array<bool, 5> speedStages_{};
-    float verticalFactor_ = 1;
 };

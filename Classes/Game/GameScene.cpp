@@ -11,6 +11,7 @@
 #include "Utils/DistanceText.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
+#include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 #include "action/Action.h"
 #include "base/Platform.h"
@@ -27,12 +28,10 @@ namespace {
 
 GameScene* s_sharedGameScene = nullptr;
 
-const char* const kFontFile = "fonts/Brimly_Basic.ttf";
 constexpr float kScoreFontSize = 20;
 const char* const kDistanceUnit = "m";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kInGameMusic = "BGM_InGame.mp3";
-constexpr spoke::Rgb kPressedTint{166, 166, 166};
 constexpr spoke::Rgba kDimmerColour{0, 0, 0, 128};
 constexpr double kBlinkFadeSeconds = 0.5;
 constexpr double kBlinkHoldSeconds = 1.0;
@@ -100,20 +99,22 @@ bool GameScene::initWithGameMode(GameMode mode) {
 
     char text[16];
     std::snprintf(text, sizeof text, "0%s", kDistanceUnit);
-    auto* label = spoke::Label::create(text, kFontFile, kScoreFontSize);
+    auto* label = spoke::Label::create(text, kGameFont, kScoreFontSize);
     label->setAnchorPoint(spoke::Vec2(1, 0.5f));
     label->setPosition(window.width - 20, frameBox.midY());
     addChild(label, kScoreLabelTag, kScoreLabelTag);
 
     auto* pause = MenuItemSpriteFrame::create("main_frame_pause.png", "main_frame_pause.png", this,
                                               &GameScene::pauseTouched);
-    pause->setSelectedColor(kPressedTint);
+    pause->setSelectedColor(kPressedGrey);
     auto* menu = spoke::Menu::create({pause});
     menu->setPosition(30, frameBox.midY());
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
     menu->setEnabled(false);
 
-    addChild(GameLayer::create(), kGameLayerTag, kGameLayerTag);
+    GameLayer* layer = GameLayer::create();
+    if (!layer) return false;
+    addChild(layer, kGameLayerTag, kGameLayerTag);
 
     runAction(spoke::Sequence::create({spoke::CallBack::create([this] { gameTapStart(); })}));
 

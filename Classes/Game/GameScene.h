@@ -44,9 +44,11 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     GameScene();
     ~GameScene() override;
 
-    // Builds the head-up display and the play layer; false when the base scene fails.
+    // Builds the head-up display and the play layer; false when the base scene or the play
+    // layer cannot be built.
     bool initWithGameMode(GameMode mode);
 
+    // Tells the host the play screen is showing and starts the in-game music.
     void onEnterStage() override;
 
     // The play layer (tag 1), or null.
@@ -88,11 +90,15 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     // fall it does nothing.
     void onKeyReleased(spoke::Key key);
 
+    // The mode of this run.
     virtual GameMode getGameMode() const { return gameMode_; }
+    // The distance ridden so far, hundredths of a metre.
     virtual float getScore() const { return score_; }
     virtual void setScore(float score) { score_ = score; }
+    // Whether the first tap has started the run.
     virtual bool getIsGameStart() const { return isGameStart_; }
     virtual void setIsGameStart(bool started) { isGameStart_ = started; }
+    // Whether the rider has fallen.
     virtual bool getIsGameOver() const { return isGameOver_; }
     virtual void setIsGameOver(bool over) { isGameOver_ = over; }
 

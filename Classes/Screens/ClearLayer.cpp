@@ -12,6 +12,7 @@
 #include "Utils/SoundManager.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "base/Platform.h"
 #include "render/TextureCache.h"
 #include "runtime/Events.h"
@@ -33,32 +34,13 @@ namespace {
 const char* const kSheet = "ending_gameimage.plist";
 const char* const kSheetTexture = "ending_gameimage.png";
 const char* const kParticles = "ending_particle.plist";
-const char* const kFont = "fonts/Brimly_Basic.ttf";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kResultMusic = "BGM_Result.mp3";
 const char* const kReviewTimer = "callReviewPopup";
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr float kRowFontSize = 18;
 constexpr float kRowSpacing = 18 + 2.5f;
 constexpr float kReviewDelaySeconds = 1.0f;
 constexpr float kLeaveFadeSeconds = 0.8f;
-
-enum Tag {
-    kTagBackground = 1,
-    kTagResultPanel = 4,
-    kTagTopPanel = 5,
-    kTagScoreBlock = 9,
-    kTagScoreLabel = 10,
-    kTagUnitLabel = 11,
-    kTagTopTitle = 16,
-    kTagFirstRow = 18,
-    kTagNewRecord = 21,
-    kTagMoreApps = 22,
-    kTagLowerMenu = 23,
-    kTagRetryMenu = 24,
-    kTagShareMenu = 28,
-    kTagParticles = 30,
-};
 
 MenuItemSpriteFrame* greyButton(const char* frame, MenuItem::Callback callback) {
     MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(frame, frame, callback);
@@ -67,7 +49,7 @@ MenuItemSpriteFrame* greyButton(const char* frame, MenuItem::Callback callback) 
 }
 
 Label* blackLabel(const std::string& text, float size) {
-    Label* label = Label::create(text, kFont, size, Size(), HAlign::Left, VAlign::Top);
+    Label* label = Label::create(text, kGameFont, size, Size(), HAlign::Left, VAlign::Top);
     label->setColour(kBlack);
     return label;
 }
@@ -76,7 +58,8 @@ Label* blackLabel(const std::string& text, float size) {
 
 Scene* ClearLayer::sceneWithResult(GameMode mode, float score) {
     Scene* scene = Scene::create();
-    if (ClearLayer* layer = createWithResult(mode, score)) scene->addChild(layer, 1, 1);
+    if (!scene) return nullptr;
+    if (ClearLayer* layer = createWithResult(mode, score)) scene->addChild(layer, kLayerTag, kLayerTag);
     return scene;
 }
 
@@ -101,7 +84,6 @@ bool ClearLayer::initWithResult(GameMode mode, float score) {
     windowWidth_ = window.width;
     windowHeight_ = window.height;
     centre_ = Vec2(window.width / 2, window.height / 2);
-    platform_ = static_cast<int>(targetPlatform());
 
     isPortrait_ = GameViewHelper::isOrientationPortrait();
     if (isPortrait_) {
@@ -124,12 +106,12 @@ void ClearLayer::initPortraitLayout() {
     Sprite* background = Sprite::createWithFrameName("ending_back.png");
     background->setScale(bgScale.x, bgScale.y);
     background->setPosition(centre_);
-    addChild(background, kTagBackground, kTagBackground);
+    addChild(background, kBackgroundTag, kBackgroundTag);
 
     Sprite* panel = Sprite::createWithFrameName("ending_detailback.png");
     panel->setPosition(VisibleRect::center() + Vec2(0, 20));
     panel->setScale(std::min(bgScale.x, bgScale.y));
-    addChild(panel, kTagResultPanel, kTagResultPanel);
+    addChild(panel, kResultPanelTag, kResultPanelTag);
     const Rect d = panel->boundingBox();
 
     setScoreLabel(d.maxY() - 100);
@@ -138,7 +120,7 @@ void ClearLayer::initPortraitLayout() {
     const Size badgeSize = badge->contentSize();
     badge->setPosition(d.maxX() - badgeSize.width, d.maxY() - 0.3f * badgeSize.height);
     badge->setScale(0.9f);
-    addChild(badge, kTagNewRecord, kTagNewRecord);
+    addChild(badge, kNewRecordTag, kNewRecordTag);
     badge->setVisible(false);
 
     MenuItemSpriteFrame* share =
@@ -148,18 +130,18 @@ void ClearLayer::initPortraitLayout() {
     const Size shareSize = share->contentSize();
     Menu* shareMenu = Menu::create({share});
     shareMenu->setPosition(d.minX() + 10 + shareSize.width / 2, d.maxY() - (10 + shareSize.height / 2));
-    addChild(shareMenu, kTagShareMenu, kTagShareMenu);
+    addChild(shareMenu, kShareMenuTag, kShareMenuTag);
 
     Sprite* topPanel = Sprite::createWithFrameName("ending_detailsmallback.png");
     topPanel->setAnchorPoint(Vec2(0.5f, 0));
     topPanel->setPosition(centre_.x, d.minY() + 40);
-    addChild(topPanel, kTagTopPanel, kTagTopPanel);
+    addChild(topPanel, kTopPanelTag, kTopPanelTag);
     const Rect s = topPanel->boundingBox();
 
     Label* title = blackLabel("Top 3 Scores", kRowFontSize);
     title->setAnchorPoint(Vec2(0.5f, 0.5f));
     title->setPosition(s.midX(), s.maxY() - 18);
-    addChild(title, kTagTopTitle, kTagTopTitle);
+    addChild(title, kTopTitleTag, kTopTitleTag);
 
     const float rowHeight = (s.size.height - (18 + 25)) / 2;
     for (int i = 0; i < 3; ++i) {
@@ -167,14 +149,14 @@ void ClearLayer::initPortraitLayout() {
         Label* value = blackLabel("", kRowFontSize);
         value->setAnchorPoint(Vec2(1, 0.5f));
         value->setPosition(s.maxX() - 30, y);
-        addChild(value, kTagFirstRow + i, kTagFirstRow + i);
+        addChild(value, kFirstRowTag + i, kFirstRowTag + i);
 
         char numeral[8];
         std::snprintf(numeral, sizeof numeral, "%d", i + 1);
         Label* rank = blackLabel(numeral, kRowFontSize);
         rank->setAnchorPoint(Vec2(0, 0.5f));
         rank->setPosition(s.minX() + 10, y);
-        addChild(rank, kTagFirstRow + i, kTagFirstRow + i);
+        addChild(rank, kFirstRowTag + i, kFirstRowTag + i);
     }
 
     setBasicMenuPortrait(2);
@@ -187,7 +169,7 @@ void ClearLayer::initLandscapeLayout() {
     Sprite* background = Sprite::createWithFrameName("ending_back.png");
     background->setScale(GameViewHelper::coverScale(background->contentSize()));
     background->setPosition(centre_);
-    addChild(background, kTagBackground, kTagBackground);
+    addChild(background, kBackgroundTag, kBackgroundTag);
     setScoreLabel(0.6f * windowHeight_);
     setBasicMenuLandscape(2);
 }
@@ -195,12 +177,12 @@ void ClearLayer::initLandscapeLayout() {
 void ClearLayer::setScoreLabel(float y) {
     char figure[32];
     std::snprintf(figure, sizeof figure, "%.2lf", static_cast<double>(getScorePoint() / 100.0f));
-    scoreLabel_ = Label::create(figure, kFont, 40, Size(), HAlign::Right, VAlign::Center);
+    scoreLabel_ = Label::create(figure, kGameFont, 40, Size(), HAlign::Right, VAlign::Center);
     scoreLabel_->setAnchorPoint(Vec2(0, 0));
     scoreLabel_->setPosition(0, 0);
 
     const Size figureSize = scoreLabel_->contentSize();
-    scorePtLabel_ = Label::create("m", kFont, 30, Size(), HAlign::Left, VAlign::Bottom);
+    scorePtLabel_ = Label::create("m", kGameFont, 30, Size(), HAlign::Left, VAlign::Bottom);
     scorePtLabel_->setAnchorPoint(Vec2(0, 0.6f));
     scorePtLabel_->setPosition(figureSize.width, figureSize.height / 2);
 
@@ -208,30 +190,30 @@ void ClearLayer::setScoreLabel(float y) {
     ColourLayer* block = ColourLayer::create(Rgba{0, 0, 0, 0}, figureSize.width + unitSize.width,
                                              std::max(figureSize.height, unitSize.height));
     block->setPosition(VisibleRect::center().x - block->contentSize().width / 2, y);
-    block->addChild(scoreLabel_, kTagScoreLabel, kTagScoreLabel);
-    block->addChild(scorePtLabel_, kTagUnitLabel, kTagUnitLabel);
-    addChild(block, kTagScoreBlock, kTagScoreBlock);
+    block->addChild(scoreLabel_, kScoreLabelTag, kScoreLabelTag);
+    block->addChild(scorePtLabel_, kUnitLabelTag, kUnitLabelTag);
+    addChild(block, kScoreBlockTag, kScoreBlockTag);
 }
 
 void ClearLayer::setBasicMenuPortrait(int) {
     const Vec2 c = VisibleRect::center();
-    Node* panel = childByTag(kTagResultPanel);
+    Node* panel = childByTag(kResultPanelTag);
     const Rect d = panel ? panel->boundingBox() : Rect(c.x, c.y, 0, 0);
 
     MenuItemSpriteFrame* moreApps =
         greyButton("ending_btn_moreapps.png", [this](MenuItem* s) { moreAppsTouched(s); });
-    moreApps->setTag(kTagMoreApps);
+    moreApps->setTag(kMoreAppsTag);
     MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
     MenuItemSpriteFrame* retry = greyButton("ending_btn_retry.png", [this](MenuItem* s) { retryTouched(s); });
 
     Menu* retryMenu = Menu::create({retry});
     retryMenu->setPosition(c.x, d.minY() + moreApps->contentSize().height / 2 + 5);
-    addChild(retryMenu, kTagRetryMenu, kTagRetryMenu);
+    addChild(retryMenu, kRetryMenuTag, kRetryMenuTag);
 
     Menu* lowerMenu = Menu::create({title, moreApps});
     lowerMenu->layoutHorizontally(10);
     lowerMenu->setPosition(c.x, d.minY() - (title->contentSize().height / 2 + 5));
-    addChild(lowerMenu, kTagLowerMenu, kTagLowerMenu);
+    addChild(lowerMenu, kLowerMenuTag, kLowerMenuTag);
 }
 
 void ClearLayer::setBasicMenuLandscape(int) {
@@ -240,7 +222,7 @@ void ClearLayer::setBasicMenuLandscape(int) {
     Menu* menu = Menu::create({retry, title});
     menu->layoutHorizontally(20);
     menu->setPosition(centre_.x, 0.3f * windowHeight_);
-    addChild(menu, kTagRetryMenu, kTagRetryMenu);
+    addChild(menu, kRetryMenuTag, kRetryMenuTag);
 }
 
 void ClearLayer::onEnterStage() {
@@ -249,10 +231,11 @@ void ClearLayer::onEnterStage() {
     for (int place = 1; place <= 3; ++place) {
         float best = GameScene::getBestPoint(gameMode_, place);
         if (best <= 0) continue;
-        if (auto* row = dynamic_cast<Label*>(childByTag(17 + place))) row->setText(distanceText(best));
+        if (auto* row = dynamic_cast<Label*>(childByTag(kFirstRowTag + place - 1)))
+            row->setText(distanceText(best));
     }
 
-    Node* badge = childByTag(kTagNewRecord);
+    Node* badge = childByTag(kNewRecordTag);
     if (!badge) return;
     float best1 = GameScene::getBestPoint(gameMode_, 1);
     badge->setVisible(scorePoint_ > 0 && scorePoint_ >= best1);
@@ -280,7 +263,7 @@ void ClearLayer::particleEnding() {
     ParticleSystem* shower = ParticleSystem::createFromFile(kParticles);
     if (!shower) return;
     shower->setPosition(VisibleRect::top() + Vec2(0, 150));
-    addChild(shower, kTagParticles, kTagParticles);
+    addChild(shower, kParticlesTag, kParticlesTag);
 }
 
 void ClearLayer::callReviewPopup(float) {

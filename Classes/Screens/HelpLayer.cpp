@@ -5,6 +5,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "action/Action.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -23,20 +24,11 @@ const char* const kLeftArrowFrame = "help_btn_left.png";
 const char* const kRightArrowFrame = "help_btn_right.png";
 const char* const kDotFrame = "help_point.png";
 
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr float kMoveSeconds = 0.5f;
 constexpr double kBackdropFadeSeconds = 0.3;
 constexpr double kPageFadeSeconds = 0.2;
 // Carried by the page slides, so that a new slide stops the old one and nothing else.
 constexpr int kSlideActionTag = 5501;
-
-// Tags, equal to the z-orders of the book's children.
-constexpr int kTagCloseMenu = 1;
-constexpr int kTagPage = 2;
-constexpr int kTagArrow = 2;
-constexpr int kTagPager = 2;
-// Nothing in the game carries it; the closing fade still looks for it.
-constexpr int kTagExtra = 3;
 
 float visibleWidth() {
     return VisibleRect::getVisibleRect().size.width;

@@ -5,6 +5,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/VisibleRect.h"
 
+#include "Utils/ScreenLook.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -14,7 +15,6 @@ using namespace spoke;
 namespace {
 
 constexpr Rgba kDimmerColour{0, 0, 0, 128};
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr double kPanelHeightRatio = 0.3;
 constexpr float kButtonPadding = 15;
 constexpr float kMoreAppsGap = 10;
@@ -25,16 +25,6 @@ const char* const kBackToTitleFrame = "main_btn_backtitle.png";
 const char* const kMoreAppsFrame = "main_btn_brimly.png";
 
 // Tags, equal to the z-orders of the layer's children.
-enum Tag {
-    kTagDimmer = 1,
-    kTagPanel = 2,
-    kTagBackToGame = 3,
-    kTagBackToTitle = 4,
-    kTagMoreApps = 5,
-    kTagMainMenu = 6,
-    kTagMoreAppsMenu = 7,
-};
-
 MenuItemSpriteFrame* makeButton(const char* frame, int tag, PauseLayer* layer,
                                 void (PauseLayer::*handler)(MenuItem*)) {
     MenuItemSpriteFrame* button = MenuItemSpriteFrame::create(frame, frame, layer, handler);

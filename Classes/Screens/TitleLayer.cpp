@@ -12,6 +12,7 @@
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/SoundManager.h"
 
+#include "Utils/ScreenLook.h"
 #include "action/Action.h"
 #include "base/Log.h"
 #include "base/Platform.h"
@@ -32,32 +33,11 @@ namespace {
 
 const char* const kSheet = "title_gameimage.plist";
 const char* const kSheetTexture = "title_gameimage.png";
-const char* const kFont = "fonts/Brimly_Basic.ttf";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kTitleMusic = "BGM_Title.mp3";
-constexpr Rgb kPressedGrey{166, 166, 166};
 constexpr int kNewBadgeDays = 10;
 constexpr int kNewBadgeSeconds = kNewBadgeDays * 24 * 60 * 60;
 constexpr float kStartFadeSeconds = 0.8f;
-
-enum Tag {
-    kTagBack1 = 1,
-    kTagBack2 = 2,
-    kTagLogo = 6,
-    kTagMainMenu = 7,
-    kTagMoreMenu = 8,
-    kTagIconMenu = 11,
-    kTagStart = 14,
-    kTagRanking = 15,
-    kTagMoreApps = 17,
-    kTagBrimly = 18,
-    kTagSoundToggle = 19,
-    kTagShare = 20,
-    kTagHelp = 22,
-    kTagNewBadge = 23,
-    kTagBestLabel = 26,
-    kTagHelpBook = 28,
-};
 
 // Where the pieces of the title go; the portrait layout is the game's own, the landscape one
 // keeps the same children and tags (the maker's page button in the main menu) so every lookup
@@ -114,7 +94,6 @@ bool TitleLayer::init() {
     windowWidth_ = window.width;
     windowHeight_ = window.height;
     centre_ = Vec2(window.width / 2, window.height / 2);
-    platform_ = static_cast<int>(targetPlatform());
 
     isPortrait_ = GameViewHelper::isOrientationPortrait();
     if (isPortrait_) {
@@ -211,7 +190,7 @@ void TitleLayer::initPortraitLayout() {
     bestLabelPosition_ = Vec2(windowWidth_ - 10, iconRow.y + 10);
     char bestText[32];
     std::snprintf(bestText, sizeof bestText, "best 0%s", "m");
-    Label* best = Label::create(bestText, kFont, 17, Size(), HAlign::Left, VAlign::Top);
+    Label* best = Label::create(bestText, kGameFont, 17, Size(), HAlign::Left, VAlign::Top);
     best->setColour(kWhite);
     best->setAnchorPoint(Vec2(1, 0.5f));
     best->setPosition(bestLabelPosition_);

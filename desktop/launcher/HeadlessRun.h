@@ -1,5 +1,6 @@
 #pragma once
 #include "launcher/Script.h"
+#include "runtime/SceneRunner.h"
 
 #include <functional>
 #include <string>
@@ -21,8 +22,9 @@ struct HeadlessPlan {
 
 // Frames of a headless run that has neither a script nor a frame count: one second.
 constexpr long kDefaultFrames = 60;
-// Every headless frame advances the game by exactly this, so runs repeat to the frame.
-constexpr float kHeadlessFrameSeconds = 1.0f / 60;
+// Every headless frame advances the game by exactly the scene runner's default interval, so
+// runs repeat to the frame.
+constexpr float kHeadlessFrameSeconds = static_cast<float>(spoke::SceneRunner::kDefaultInterval);
 
 // The store lines at the head of a script stand for what the device held before the app
 // started: they are written now (before launch, at frame 0) and taken off the script.

@@ -99,27 +99,29 @@ ScriptCommand parseStore(ScriptCommand c, const std::string& text, const std::ve
         return invalid(c, "store wants KEY bool|int|float|string VALUE");
     c.kind = Kind::Store;
     c.storeKey = w[1];
-    const std::string& kind = w[2];
-    if (kind == "string") {
-        c.storeKind = StoreKind::String;
+    const std::optional<StoreKind> kind = spoke::settingKindFromName(w[2]);
+    if (!kind) return invalid(c, "unknown store kind " + w[2]);
+    c.storeKind = *kind;
+    if (*kind == StoreKind::String) {
         c.storeValue = restAfterWords(text, 3);
         return c;
     }
     c.storeValue = w[3];
     long whole = 0;
     float real = 0;
-    if (kind == "bool") {
-        c.storeKind = StoreKind::Bool;
+    switch (*kind) {
+    case StoreKind::Bool:
         if (!isBoolText(c.storeValue)) return invalid(c, "a bool is true or false, not " + c.storeValue);
-    } else if (kind == "int") {
-        c.storeKind = StoreKind::Int;
+        break;
+    case StoreKind::Int:
         if (!parseLong(c.storeValue, whole) || whole < INT_MIN || whole > INT_MAX)
             return invalid(c, "not a 32-bit int: " + c.storeValue);
-    } else if (kind == "float") {
-        c.storeKind = StoreKind::Float;
+        break;
+    case StoreKind::Float:
         if (!parseFloat(c.storeValue, real)) return invalid(c, "not a float: " + c.storeValue);
-    } else {
-        return invalid(c, "unknown store kind " + kind);
+        break;
+    case StoreKind::String:
+        break;
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Events.h"
+#include "storage/SettingsFile.h"
 
 #include <istream>
 #include <optional>
@@ -8,8 +9,8 @@
 
 namespace launcher {
 
-// The kind of value a store command writes.
-enum class StoreKind { Bool, Int, Float, String };
+// The kind of value a store command writes: one of the settings store's own kinds.
+using StoreKind = spoke::SettingKind;
 
 // One line of a headless script. Fields that do not apply to the kind keep their defaults.
 struct ScriptCommand {

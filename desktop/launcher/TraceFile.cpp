@@ -1,5 +1,6 @@
 #include "launcher/TraceFile.h"
 
+#include "base/Log.h"
 #include "base/Trace.h"
 #include "runtime/SceneRunner.h"
 
@@ -18,13 +19,20 @@ bool TraceFile::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
-    std::FILE* file = file_;
-    spoke::trace::setSink([file](const std::string& event, const std::string& fields) {
-        const std::string line = traceLine(spoke::SceneRunner::shared().frameNumber(), event, fields);
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fflush(file);
+    path_ = path;
+    shortWriteLogged_ = false;
+    spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
+        write(traceLine(spoke::SceneRunner::shared().frameNumber(), event, fields));
     });
     return true;
+}
+
+void TraceFile::write(const std::string& line) {
+    const bool whole = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+    const bool flushed = std::fflush(file_) == 0;
+    if ((whole && flushed) || shortWriteLogged_) return;
+    shortWriteLogged_ = true;
+    spoke::log("trace: a line could not be written to %s; the trace is incomplete", path_.c_str());
 }
 
 void TraceFile::close() {

@@ -11,7 +11,8 @@ std::string traceLine(uint64_t frame, const std::string& event, const std::strin
 
 // The trace file: while open it is the engine's trace sink, and every event becomes a line
 // stamped with the scene runner's frame number. Each line is flushed as it is written, so a
-// run that dies still leaves everything up to its last moment.
+// run that dies still leaves everything up to its last moment. A line that cannot be written
+// whole (a full disk) is logged, once a file, and the run goes on.
 class TraceFile {
   public:
     TraceFile() = default;
@@ -25,7 +26,11 @@ class TraceFile {
     void close();
 
   private:
+    void write(const std::string& line);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool shortWriteLogged_ = false;
 };
 
 } // namespace launcher

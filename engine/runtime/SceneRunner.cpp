@@ -17,7 +17,6 @@ namespace spoke {
 
 namespace {
 
-constexpr double kDefaultInterval = 1.0 / 60;
 // A fade is over once its elapsed time reaches its length, give or take this.
 constexpr double kFadeTolerance = 1e-9;
 constexpr std::size_t kReservedQuads = 256;
@@ -224,7 +223,6 @@ void SceneRunner::shutdown() {
     paused_ = false;
     drawing_ = true;
     freshDelta_ = true;
-    showStats_ = false;
     interval_ = kDefaultInterval;
     frames_ = 0;
     drawList_->clear();

@@ -57,9 +57,10 @@ class SceneRunner {
     void startDrawing();
     bool isDrawing() const { return drawing_; }
 
+    // The animation interval until one is set: 60 frames a second.
+    static constexpr double kDefaultInterval = 1.0 / 60;
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
-    void setShowStatistics(bool on) { showStats_ = on; }
 
     // The delta of the next frame from the measured time since the last one (see above).
     float nextDelta(double measuredSeconds);
@@ -91,8 +92,7 @@ class SceneRunner {
     bool updating_ = false; // the frame's scheduler callbacks and actions are running
     bool drawing_ = true;
     bool freshDelta_ = true;
-    bool showStats_ = false;
-    double interval_ = 1.0 / 60;
+    double interval_ = kDefaultInterval;
     uint64_t frames_ = 0;
 };
 

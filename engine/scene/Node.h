@@ -28,6 +28,9 @@ class Node : public Object {
     virtual bool init();
 
     // Tree.
+    // Adds child at zOrder with tag (by default its own), after the children already at that
+    // z-order. Refuses, changing nothing, a null child (silently), a child that already has a
+    // parent, and this node or one of its ancestors, which would make a loop (both logged).
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);

@@ -57,17 +57,6 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-bool kindFromName(const std::string& name, SettingKind* kind) {
-    for (SettingKind candidate :
-         {SettingKind::Bool, SettingKind::Int, SettingKind::Float, SettingKind::String}) {
-        if (name == settingKindName(candidate)) {
-            *kind = candidate;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string columnBytes(sqlite3_stmt* statement, int column) {
     const void* data = sqlite3_column_blob(statement, column);
     int size = sqlite3_column_bytes(statement, column);
@@ -130,6 +119,13 @@ const char* settingKindName(SettingKind kind) {
         return "string";
     }
     return "";
+}
+
+std::optional<SettingKind> settingKindFromName(const std::string& name) {
+    for (SettingKind kind : {SettingKind::Bool, SettingKind::Int, SettingKind::Float, SettingKind::String}) {
+        if (name == settingKindName(kind)) return kind;
+    }
+    return std::nullopt;
 }
 
 SettingsFile::Opened SettingsFile::open(const std::string& path, std::unique_ptr<SettingsFile>* file,
@@ -197,9 +193,8 @@ SettingsFile::Opened SettingsFile::readEntries(Settings* entries, std::string* e
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &statement, nullptr);
     if (rc != SQLITE_OK) return failure(rc, error);
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        SettingKind kind;
-        if (kindFromName(columnBytes(statement, 1), &kind))
-            (*entries)[columnBytes(statement, 0)] = readValue(statement, kind);
+        const std::optional<SettingKind> kind = settingKindFromName(columnBytes(statement, 1));
+        if (kind) (*entries)[columnBytes(statement, 0)] = readValue(statement, *kind);
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? Opened::Ready : failure(rc, error);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ enum class SettingKind { Bool, Int, Float, String };
 
 // The name a kind has in the store file and in the trace ("bool", "int", "float", "string").
 const char* settingKindName(SettingKind kind);
+// The kind of that name; nothing for a name that is none of the four.
+std::optional<SettingKind> settingKindFromName(const std::string& name);
 
 // One stored value: bool and int live in whole, float in real, string in text (any bytes).
 struct Setting {

@@ -9,7 +9,7 @@
 
 namespace spoke::testing {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = static_cast<float>(spoke::SceneRunner::kDefaultInterval);
 
 // A portrait phone (640 x 960 pixels, design 320 x 480) with an empty scene runner; every test
 // ends with the scene runner shut down, so scenes and their nodes are gone before the next.

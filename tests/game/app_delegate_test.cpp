@@ -3,6 +3,7 @@
 #include "recording_host.h"
 #include "scratch_folder.h"
 
+#include "FrameRate.h"
 #include "Game/GameScene.h"
 #include "Utils/SoundManager.h"
 #include "base/Log.h"
@@ -29,7 +30,7 @@ using recording_host::RecordingHost;
 using spoke::Size;
 using spoke::Vec2;
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 constexpr int kPauseLayerTag = 303;
 
 std::string fieldOf(const std::string& fields, const std::string& key) {

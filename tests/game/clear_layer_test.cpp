@@ -22,13 +22,13 @@ namespace {
 using screens::PhoneTest;
 using spoke::Node;
 
-constexpr int kNewRecordTag = 21;
-constexpr int kFirstRowTag = 18;
-constexpr int kMoreAppsTag = 22;
-constexpr int kLowerMenuTag = 23;
-constexpr int kRetryMenuTag = 24;
-constexpr int kShareMenuTag = 28;
-constexpr int kParticlesTag = 30;
+constexpr int kNewRecordTag = ClearLayer::kNewRecordTag;
+constexpr int kFirstRowTag = ClearLayer::kFirstRowTag;
+constexpr int kMoreAppsTag = ClearLayer::kMoreAppsTag;
+constexpr int kLowerMenuTag = ClearLayer::kLowerMenuTag;
+constexpr int kRetryMenuTag = ClearLayer::kRetryMenuTag;
+constexpr int kShareMenuTag = ClearLayer::kShareMenuTag;
+constexpr int kParticlesTag = ClearLayer::kParticlesTag;
 // The review prompt is asked for 1.0 s after the screen arrives: 60 frames, give or take one.
 constexpr int kBeforeReview = 58;
 constexpr int kAfterReview = 62;
@@ -45,7 +45,7 @@ class ResultTest : public PhoneTest {
             GameScene::setBestPoint(GameMode::Normal, place, best[place - 1]);
         spoke::Scene* scene = ClearLayer::sceneWithResult(GameMode::Normal, score);
         show(scene);
-        return dynamic_cast<ClearLayer*>(scene->childByTag(1));
+        return dynamic_cast<ClearLayer*>(scene->childByTag(ClearLayer::kLayerTag));
     }
     // The value label and the rank numeral of a row, in the order they were added.
     static std::vector<Node*> row(const ClearLayer* layer, int index) {
@@ -130,17 +130,18 @@ TEST_P(ResultTest, APlayCountStoredAtTheHighestIntStaysThere) {
 
 TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEachOther) {
     ClearLayer* layer = showResult(512, {512, 300, 100});
-    for (int tag :
-         {1, 4, 5, 9, 16, kNewRecordTag, kLowerMenuTag, kRetryMenuTag, kShareMenuTag, kParticlesTag}) {
+    for (int tag : {ClearLayer::kBackgroundTag, ClearLayer::kResultPanelTag, ClearLayer::kTopPanelTag,
+                    ClearLayer::kScoreBlockTag, ClearLayer::kTopTitleTag, kNewRecordTag, kLowerMenuTag,
+                    kRetryMenuTag, kShareMenuTag, kParticlesTag}) {
         ASSERT_TRUE(layer->childByTag(tag)) << "tag " << tag;
         EXPECT_EQ(layer->childByTag(tag)->zOrder(), tag);
     }
     const spoke::Vec2 c = VisibleRect::center();
-    const Node* panel = layer->childByTag(4);
+    const Node* panel = layer->childByTag(ClearLayer::kResultPanelTag);
     EXPECT_TRUE(screens::samePoint(panel->position(), c + spoke::Vec2(0, 20)));
     const spoke::Rect d = panel->boundingBox();
 
-    const Node* block = layer->childByTag(9);
+    const Node* block = layer->childByTag(ClearLayer::kScoreBlockTag);
     EXPECT_TRUE(screens::samePoint(block->position(),
                                    spoke::Vec2(c.x - block->contentSize().width / 2, d.maxY() - 100)));
     const spoke::Label* figure = layer->getScoreLabel();
@@ -164,12 +165,13 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEach
     EXPECT_TRUE(screens::samePoint(shareMenu->position(), spoke::Vec2(d.minX() + 10 + share.width / 2,
                                                                       d.maxY() - (10 + share.height / 2))));
 
-    const Node* smallPanel = layer->childByTag(5);
+    const Node* smallPanel = layer->childByTag(ClearLayer::kTopPanelTag);
     EXPECT_EQ(smallPanel->anchorPoint(), spoke::Vec2(0.5f, 0));
     EXPECT_TRUE(screens::samePoint(smallPanel->position(), spoke::Vec2(c.x, d.minY() + 40)));
     const spoke::Rect s = smallPanel->boundingBox();
-    EXPECT_EQ(textOf(layer->childByTag(16)), "Top 3 Scores");
-    EXPECT_TRUE(screens::samePoint(layer->childByTag(16)->position(), spoke::Vec2(s.midX(), s.maxY() - 18)));
+    EXPECT_EQ(textOf(layer->childByTag(ClearLayer::kTopTitleTag)), "Top 3 Scores");
+    EXPECT_TRUE(screens::samePoint(layer->childByTag(ClearLayer::kTopTitleTag)->position(),
+                                   spoke::Vec2(s.midX(), s.maxY() - 18)));
     const float rowHeight = (s.size.height - (18 + 25)) / 2;
     for (int i = 0; i < 3; ++i) {
         const float y = s.minY() + 10 + rowHeight - 20.5f * static_cast<float>(i - 1);
@@ -215,7 +217,7 @@ TEST_P(ResultTest, ShareSendsTheScoreRoundedHalfAwayFromZero) {
                                             "launchTwitter(2, " + std::string(sent) + ", \"m\")"}))
             << score;
         EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
-        EXPECT_EQ(running()->childByTag(1), layer) << "share leaves the screen in place";
+        EXPECT_EQ(running()->childByTag(ClearLayer::kLayerTag), layer) << "share leaves the screen in place";
     }
 }
 
@@ -229,7 +231,7 @@ TEST_P(ResultTest, MoreAppsOpensTheWallAndTheScreenStays) {
               (std::vector<std::string>{"showWallAd()", "reportFlurryWithEvent(\"E_RECOMMEND_BUTTON\")"}));
     EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1);
     runFrames(2);
-    EXPECT_EQ(running()->childByTag(1), layer);
+    EXPECT_EQ(running()->childByTag(ClearLayer::kLayerTag), layer);
 }
 
 TEST_P(ResultTest, TheBackKeyAsksForTheExitAdvertAndTheScreenStays) {
@@ -240,7 +242,7 @@ TEST_P(ResultTest, TheBackKeyAsksForTheExitAdvertAndTheScreenStays) {
     pressAndRelease(spoke::Key::Back);
     EXPECT_EQ(host_.calls(), std::vector<std::string>{"showExitAd()"});
     runFrames(60);
-    EXPECT_EQ(running()->childByTag(1), layer);
+    EXPECT_EQ(running()->childByTag(ClearLayer::kLayerTag), layer);
 }
 
 struct Exit {
@@ -317,7 +319,7 @@ TEST_F(ResultLandscapeTest, TheDistanceAndBothWaysOnAreShownAndTheAbsentPartsSki
     GameScene::setBestPoint(GameMode::Normal, 1, 512);
     spoke::Scene* scene = ClearLayer::sceneWithResult(GameMode::Normal, 512);
     show(scene);
-    auto* layer = dynamic_cast<ClearLayer*>(scene->childByTag(1));
+    auto* layer = dynamic_cast<ClearLayer*>(scene->childByTag(ClearLayer::kLayerTag));
     ASSERT_TRUE(layer && layer->getScoreLabel());
     EXPECT_EQ(layer->getScoreLabel()->text(), "5.12");
     EXPECT_TRUE(insideWindow(layer->getScoreLabel()->parent()));

@@ -1,7 +1,9 @@
+#include "AppDelegate.h"
 #include "Screens/HelpLayer.h"
 
 #include "recording_host.h"
 
+#include "FrameRate.h"
 #include "Utils/GameViewHelper.h"
 #include "base/ResourcePaths.h"
 #include "runtime/Events.h"
@@ -23,7 +25,7 @@ namespace {
 using recording_host::RecordingHost;
 using spoke::Vec2;
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 constexpr int kCloseMenuTag = 1;
 constexpr spoke::Rgb kGrey{166, 166, 166};
 const std::vector<std::string> kThreePages = {"help_help.png", "help_back.png", "help_help.png"};
@@ -33,11 +35,9 @@ class HelpBookTest : public ::testing::Test {
   protected:
     void SetUp() override {
         auto view = std::make_unique<spoke::View>("test", spoke::Size(640, 960));
-        view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
-        view->setContentScale(2);
+        AppDelegate::configureView(*view);
         spoke::SceneRunner::shared().setView(std::move(view));
         spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
-        spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
         ASSERT_TRUE(spoke::SpriteFrameCache::shared().addSheet("help_gameimage.plist"));
         scene_ = spoke::Scene::create();
         spoke::SceneRunner::shared().runFirstScene(scene_);

@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "Screens/PauseLayer.h"
 
 #include "recording_host.h"
@@ -45,11 +46,9 @@ class PauseMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         auto view = std::make_unique<spoke::View>("test", spoke::Size(640, 1136));
-        view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
-        view->setContentScale(2);
+        AppDelegate::configureView(*view);
         spoke::SceneRunner::shared().setView(std::move(view));
         spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
-        spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
         ASSERT_TRUE(spoke::SpriteFrameCache::shared().addSheet("main_gameimage.plist"));
 
         scene_ = spoke::Scene::create();

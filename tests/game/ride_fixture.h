@@ -1,4 +1,5 @@
 #pragma once
+#include "AppDelegate.h"
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "Game/Object/InputLayer.h"
@@ -11,6 +12,7 @@
 #include "scene/SpriteFrame.h"
 #include "storage/SettingsStore.h"
 
+#include "FrameRate.h"
 #include "scratch_folder.h"
 
 #include <box2d/box2d.h>
@@ -34,7 +36,7 @@ inline void PrintTo(const Rgb& colour, std::ostream* out) {
 
 namespace ride {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 
 // The engine as the game sets it up at launch, on a phone of the given frame: fixed-width
 // design 320 points wide, content scale 2, the game's search paths and sheets, and a fresh
@@ -42,11 +44,9 @@ constexpr float kFrameSeconds = 1.0f / 60;
 // engine and the settings store.
 inline void setUpEngine(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
-    view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
-    view->setContentScale(2);
+    AppDelegate::configureView(*view);
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
-    spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
     spoke::SpriteFrameCache::shared().addSheet("main_gameimage.plist");
     spoke::SpriteFrameCache::shared().addSheet("help_gameimage.plist");
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "AppDelegate.h"
 #include "recording_host.h"
 #include "scratch_folder.h"
 
+#include "FrameRate.h"
 #include "Utils/SoundManager.h"
 #include "base/ResourcePaths.h"
 #include "base/Trace.h"
@@ -24,7 +26,7 @@
 
 namespace screens {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 // Frames of a 0.8 s fade at 60 frames a second, and one to spare for rounding.
 constexpr int kLongFadeFrames = 49;
 
@@ -43,14 +45,10 @@ constexpr spoke::Size kLandscapeFrame(960, 640);
 // its side) with the fixed-width policy, content scale 2, the search paths in their order and
 // the three sheets every screen may use.
 inline void setUpLaunchedEngine(spoke::Size framePixels) {
-    const bool upright = framePixels.width < framePixels.height;
     auto view = std::make_unique<spoke::View>("test", framePixels);
-    view->setDesignResolution(upright ? spoke::Size(320, 480) : spoke::Size(480, 320),
-                              spoke::ResolutionPolicy::FixedWidth);
-    view->setContentScale(2);
+    AppDelegate::configureView(*view);
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
-    spoke::ResourcePaths::shared().setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
     for (const char* sheet : {"main_gameimage.plist", "title_gameimage.plist", "help_gameimage.plist"})
         spoke::SpriteFrameCache::shared().addSheet(sheet);
 }

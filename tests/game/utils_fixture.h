@@ -1,8 +1,10 @@
 #pragma once
+#include "AppDelegate.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 #include "storage/SettingsStore.h"
 
+#include "FrameRate.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +14,12 @@
 
 namespace utils {
 
-constexpr float kFrameSeconds = 1.0f / 60;
+constexpr float kFrameSeconds = kFrameStep;
 
-// A phone of the given frame with the game's design: 320 points wide, fixed width, content
-// scale 2.
+// A phone of the given frame with the view the game configures at launch.
 inline void setUpView(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
-    view->setDesignResolution(spoke::Size(320, 480), spoke::ResolutionPolicy::FixedWidth);
-    view->setContentScale(2);
+    AppDelegate::configureView(*view);
     spoke::SceneRunner::shared().setView(std::move(view));
 }
 

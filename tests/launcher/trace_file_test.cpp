@@ -1,5 +1,6 @@
 #include "launcher/TraceFile.h"
 
+#include "base/Log.h"
 #include "base/Trace.h"
 #include "scratch_folder.h"
 #include "test_scene.h"
@@ -44,6 +45,24 @@ TEST_F(TraceFileTest, StampsEachEventWithTheFrameItHappenedIn) {
                                R"({"frame":2,"event":"bridge","method":"onSceneEnter","args":[1]})",
                            }));
     EXPECT_FALSE(spoke::trace::enabled());
+}
+
+TEST(TraceFileWriteTest, AShortWriteIsLoggedOnce) {
+    std::vector<std::string> logged;
+    spoke::setLogSink([&logged](const std::string&, spoke::LogPriority, const std::string& text) {
+        logged.push_back(text);
+    });
+    TraceFile trace;
+    // Opening the full device succeeds; every write to it fails.
+    ASSERT_TRUE(trace.open("/dev/full"));
+    spoke::trace::Event("audio").add("op", "playMusic").emit();
+    spoke::trace::Event("audio").add("op", "stopMusic").emit();
+    trace.close();
+    spoke::setLogSink(nullptr);
+
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{"trace: a line could not be written to /dev/full; the trace is "
+                                        "incomplete"}));
 }
 
 TEST(TraceFileOpenTest, AnUnwritablePathIsRefused) {

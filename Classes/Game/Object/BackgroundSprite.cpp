@@ -31,7 +31,7 @@ BackgroundSprite* BackgroundSprite::create(int kind) {
 BackgroundSprite::BackgroundSprite() = default;
 
 bool BackgroundSprite::initWithKind(int kind) {
-    initWithFrameName(kTileFrame);
+    if (!initWithFrameName(kTileFrame)) return false;
     spoke::Size size = contentSize();
     spoke::Sprite* right = sideTile(size, kRightTileX);
     spoke::Sprite* left = sideTile(size, kLeftTileX);

@@ -11,6 +11,7 @@ class BackgroundSprite : public spoke::Sprite {
     // A strip of that kind; null when the initialisation fails.
     static BackgroundSprite* create(int kind);
     BackgroundSprite();
+    // Builds the middle tile and the two side tiles; false when the sprite cannot be set up.
     bool initWithKind(int kind);
 
     // The area the strip covers in its parent's space (three tile widths around its position).
