@@ -3,6 +3,7 @@
 // its line number.
 #include "Harness.h"
 
+#include "launcher/NumberText.h"
 #include "launcher/Script.h"
 
 #include <cmath>
@@ -17,49 +18,14 @@ using launcher::ScriptCommand;
 using launcher::StoreKind;
 using Kind = ScriptCommand::Kind;
 
-// A float in the fewest digits that read back as the same float.
-std::string exact(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
-const char* touchVerb(spoke::TouchPhase phase) {
-    switch (phase) {
-    case spoke::TouchPhase::Began:
-        return "down";
-    case spoke::TouchPhase::Moved:
-        return "move";
-    case spoke::TouchPhase::Ended:
-        return "up";
-    case spoke::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "";
-}
-
-const char* storeKindName(StoreKind kind) {
-    switch (kind) {
-    case StoreKind::Bool:
-        return "bool";
-    case StoreKind::Int:
-        return "int";
-    case StoreKind::Float:
-        return "float";
-    case StoreKind::String:
-        return "string";
-    }
-    return "";
-}
-
 // The command as a script line.
 std::string lineOf(const ScriptCommand& c) {
     switch (c.kind) {
     case Kind::Wait:
         return "wait " + std::to_string(c.frames);
     case Kind::Touch:
-        return std::string(touchVerb(c.phase)) + " " + std::to_string(c.touchId) + " " + exact(c.x) + " " +
-               exact(c.y);
+        return std::string(launcher::touchVerb(c.phase)) + " " + std::to_string(c.touchId) + " " +
+               launcher::exactFloatText(c.x) + " " + launcher::exactFloatText(c.y);
     case Kind::Tap:
         return "tap " + c.path;
     case Kind::Key:
@@ -69,13 +35,13 @@ std::string lineOf(const ScriptCommand& c) {
     case Kind::Foreground:
         return "foreground";
     case Kind::Store:
-        return "store " + c.storeKey + " " + storeKindName(c.storeKind) + " " + c.storeValue;
+        return "store " + c.storeKey + " " + spoke::settingKindName(c.storeKind) + " " + c.storeValue;
     case Kind::Screenshot:
         return "screenshot " + c.name;
     case Kind::Dump:
         return "dump";
     case Kind::Delta:
-        return "delta " + exact(c.seconds);
+        return "delta " + launcher::exactFloatText(c.seconds);
     case Kind::Invalid:
         break;
     }

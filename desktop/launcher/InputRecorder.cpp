@@ -1,5 +1,6 @@
 #include "launcher/InputRecorder.h"
 
+#include "launcher/NumberText.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -13,13 +14,6 @@ InputRecorder* activeRecorder = nullptr;
 
 // Steps of one float each way tried when a point's pixel does not read back to the point.
 constexpr int kRoundTripSteps = 8;
-
-// Nine significant digits give back the very float the text was written from.
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
 
 // The pixel coordinate nearest `first` that the view maps back to exactly `want`, so that a
 // replay dispatches the very point the run did.
@@ -41,20 +35,6 @@ spoke::Vec2 pointToPixel(spoke::Vec2 point) {
     const float x = exactPixel(pixel.x, point.x, [view](float px) { return view->pixelToPoint({px, 0}).x; });
     const float y = exactPixel(pixel.y, point.y, [view](float py) { return view->pixelToPoint({0, py}).y; });
     return {x, y};
-}
-
-const char* kindWord(StoreKind kind) {
-    switch (kind) {
-    case StoreKind::Bool:
-        return "bool";
-    case StoreKind::Int:
-        return "int";
-    case StoreKind::Float:
-        return "float";
-    case StoreKind::String:
-        return "string";
-    }
-    return "string";
 }
 
 } // namespace
@@ -87,8 +67,8 @@ InputRecorder::~InputRecorder() {
 
 void InputRecorder::touch(spoke::TouchPhase phase, const spoke::Touch& touch) {
     const spoke::Vec2 pixel = pointToPixel(touch.location);
-    line(std::string(touchVerb(phase)) + ' ' + std::to_string(touch.id) + ' ' + number(pixel.x) + ' ' +
-         number(pixel.y));
+    line(std::string(touchVerb(phase)) + ' ' + std::to_string(touch.id) + ' ' + exactFloatText(pixel.x) +
+         ' ' + exactFloatText(pixel.y));
 }
 
 void InputRecorder::key(spoke::Key key) {
@@ -105,11 +85,11 @@ void InputRecorder::foreground() {
 }
 
 void InputRecorder::store(const ScriptCommand& c) {
-    line("store " + c.storeKey + ' ' + kindWord(c.storeKind) + ' ' + c.storeValue);
+    line("store " + c.storeKey + ' ' + spoke::settingKindName(c.storeKind) + ' ' + c.storeValue);
 }
 
 void InputRecorder::delta(float seconds) {
-    line("delta " + number(seconds));
+    line("delta " + exactFloatText(seconds));
 }
 
 void InputRecorder::line(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "launcher/NumberText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace launcher {
@@ -13,6 +14,12 @@ bool parseLong(const std::string& text, long& out) {
     if (errno != 0 || *end != '\0') return false;
     out = value;
     return true;
+}
+
+std::string exactFloatText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
 }
 
 } // namespace launcher

@@ -6,4 +6,7 @@ namespace launcher {
 // Reads a whole decimal integer; false (out untouched) on empty text, trailing characters or overflow.
 bool parseLong(const std::string& text, long& out);
 
+// A float as text that reads back to the very same float (nine significant digits).
+std::string exactFloatText(float value);
+
 } // namespace launcher

@@ -10,8 +10,10 @@ import unittest
 
 from window_under_xvfb import BIN, START_BUTTON_PIXEL, WAIT_SECONDS, start_xvfb
 
-# The window runs this many frames in all: the title, the fade and about six seconds of riding.
-WINDOW_FRAMES = 600
+# The window runs this many frames in all: the title, the fade and the ride. A loaded machine
+# under the sanitizers can take seconds before the title takes the player's click, so the budget
+# leaves room for that and still gives the autopilot several seconds of riding.
+WINDOW_FRAMES = 1200
 
 
 class AutopilotWindowTest(unittest.TestCase):
@@ -83,7 +85,8 @@ class AutopilotWindowTest(unittest.TestCase):
         self.assertEqual(len([l for l in recorded if l.startswith("delta ")]), WINDOW_FRAMES)
         self.assertTrue([l for l in recorded if l.startswith("down 201 ") or l.startswith("down 200 ")])
 
-        replay = subprocess.run([BIN, "--headless", "--size", "640x960", "--script", self.path("window.script"),
+        replay = subprocess.run([BIN, "--headless", "--draw", "captured", "--size", "640x960", "--script",
+                                 self.path("window.script"),
                                  "--trace", self.path("replay.jsonl"), "--data-dir", self.path("replay-data")],
                                 env=dict(self.env, SDL_VIDEODRIVER="dummy"), capture_output=True, text=True,
                                 timeout=600)
