@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/Object/TouchDelegate.h"
+#include "base/Ref.h"
 #include "scene/Node.h"
 
 #include <array>
@@ -14,8 +15,9 @@ class InputLayer;
 class PersonSprite;
 
 namespace spoke {
+class Action;
 class Sprite;
-}
+} // namespace spoke
 
 // The play layer: the Box2D world with the rider on the unicycle, the ground, the background
 // strips and the two control buttons. Every frame of a run it steps the world, moves the
@@ -100,6 +102,8 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     float getDistance() const { return distance_; }
 
   private:
+    // The sounds gameEnd plays, as an action to run.
+    static spoke::Action* makeRunEndSounds();
     void createButtons(float width, float height);
     void createWorld();
     void createRig(float width, float height);
@@ -147,4 +151,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     float weakPushLimit_ = 0;
     std::array<bool, 5> speedStages_{};
     float verticalFactor_ = 1;
+    // The crash and the jingle after it, made with the layer: the fall comes in a frame of its
+    // own, which must not allocate.
+    spoke::Ref<spoke::Action> runEndSounds_;
 };
