@@ -80,6 +80,7 @@ FontAtlas::FontAtlas(TTF_Font* font, std::string name, int pixelSize)
     : font_(font), name_(std::move(name)), pixelSize_(pixelSize), ascent_(TTF_FontAscent(font)),
       descent_(TTF_FontDescent(font)), lineSkip_(TTF_FontLineSkip(font)), pageSide_(pageSideFor(lineSkip_)) {
     TTF_SetFontKerning(font_, 1);
+    asciiKerning_.assign(kAsciiPairs, kUnknownKerning);
 }
 
 FontAtlas::~FontAtlas() {
@@ -94,7 +95,11 @@ const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
 }
 
 int FontAtlas::kerning(char32_t left, char32_t right) const {
-    return TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+    if (left >= kAscii || right >= kAscii) return TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+    // A label whose text changes every frame asks for the same few pairs again and again.
+    int16_t& known = asciiKerning_[left * kAscii + right];
+    if (known == kUnknownKerning) known = static_cast<int16_t>(TTF_GetFontKerningSizeGlyphs32(font_, left, right));
+    return known;
 }
 
 bool FontAtlas::rasterise(char32_t codePoint, Glyph& glyph) {
