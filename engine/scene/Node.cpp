@@ -248,6 +248,7 @@ Transform Node::nodeToParentTransform() const {
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
     toParent_ = t;
+    translationOnly_ = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
     transformDirty_ = false;
     return toParent_;
 }
@@ -366,11 +367,25 @@ Rect worldBox(const Transform& t, Size size) {
     return Rect(mid.x - halfWidth, mid.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
 }
 
+// A node that only moves its children (no turn, no scale) takes its parent's a to d as they
+// are: the full product would give the same bits.
+Transform placed(const Transform& parentWorld, const Transform& toParent, bool translationOnly) {
+    if (!translationOnly) return parentWorld * toParent;
+    const Transform& p = parentWorld;
+    return {p.a,
+            p.b,
+            p.c,
+            p.d,
+            p.a * toParent.tx + p.c * toParent.ty + p.tx,
+            p.b * toParent.tx + p.d * toParent.ty + p.ty};
+}
+
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
     if (!visible_) return;
-    const Transform world = parentWorld * nodeToParentTransform();
+    if (transformDirty_) nodeToParentTransform();
+    const Transform world = placed(parentWorld, toParent_, translationOnly_);
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);

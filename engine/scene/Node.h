@@ -167,6 +167,7 @@ class Node : public Object {
     bool onStage_ = false;
     mutable bool transformDirty_ = true;
     mutable Transform toParent_;
+    mutable bool translationOnly_ = false; // toParent_ only moves
     // The rotation the sine and cosine below belong to (none yet).
     mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
     mutable float cosine_ = 1, sine_ = 0;
