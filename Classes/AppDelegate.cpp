@@ -72,7 +72,7 @@ bool AppDelegate::onLaunchFinished() {
     for (const std::string& music : kMusic)
         audio.preloadMusic(music);
     for (const std::string& effect : kEffects)
-        audio.preloadEffect(effect);
+        SoundManager::getInstance()->preLoadSound(effect);
     for (const std::string& sheet : kSheets)
         SpriteFrameCache::shared().addSheet(sheet);
 

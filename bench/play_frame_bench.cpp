@@ -10,6 +10,7 @@
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
 #include "Screens/TitleLayer.h"
+#include "Utils/SoundManager.h"
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
 #include "render/sdl/SdlRenderer.h"
@@ -47,6 +48,9 @@ constexpr int kStartFinger = 0;
 constexpr int kHoldFinger = 1;
 
 const std::vector<std::string> kSheets = {"main_gameimage.plist", "help_gameimage.plist"};
+// The effects the game preloads at launch, so a sound's first play finds its path known.
+const std::vector<std::string> kEffects = {"SE_Enter.mp3", "Jingel_Gameover.mp3", "SE_Cheer.mp3",
+                                           "SE_Crash.mp3", "SE_Pistol.mp3"};
 
 // The phone the next ride is built for.
 spoke::Size framePixels = kFramePixels;
@@ -68,6 +72,8 @@ void setUpEngine() {
         spoke::SpriteFrameCache::shared().addSheet(sheet);
     std::filesystem::create_directories(PLAY_BENCH_DATA);
     spoke::SettingsStore::shared().setDataFolder(PLAY_BENCH_DATA);
+    for (const std::string& effect : kEffects)
+        SoundManager::getInstance()->preLoadSound(effect);
 }
 
 void touch(spoke::TouchPhase phase, int id, spoke::Vec2 at) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -122,6 +123,7 @@ bool GameLayer::init() {
     input->setTouchDelegate(this);
     if (!initResource()) return false;
     createHands();
+    runEndSounds_ = makeRunEndSounds();
     return true;
 }
 
@@ -503,6 +505,18 @@ void GameLayer::BeginContact(b2Contact* contact) {
     if ((tagA == kGroundTag && endsTheRun(tagB)) || (tagB == kGroundTag && endsTheRun(tagA))) gameEnd();
 }
 
+// The names are made here too: a sound named by a long literal would be copied at each play.
+spoke::Action* GameLayer::makeRunEndSounds() {
+    return spoke::Sequence::create(
+        {spoke::CallBack::create(
+             [crash = std::string(kCrashSound)] { SoundManager::getInstance()->playSound(crash); }),
+         spoke::Delay::create(kJingleDelaySeconds),
+         spoke::CallBack::create([jingle = std::string(kGameOverJingle), cheer = std::string(kCheerSound)] {
+             SoundManager::getInstance()->playSound(jingle);
+             SoundManager::getInstance()->playSound(cheer);
+         })});
+}
+
 void GameLayer::gameEnd() {
     // Once per run: a second fatal contact in the same step, or a fall after the player left
     // for the title, must not play the crash again.
@@ -510,12 +524,7 @@ void GameLayer::gameEnd() {
     if (scene && scene->getIsGameOver()) return;
     unscheduleEveryFrame();
     if (scene) scene->gameEnd(false);
-    runAction(spoke::Sequence::create(
-        {spoke::CallBack::create([] { SoundManager::getInstance()->playSound(kCrashSound); }),
-         spoke::Delay::create(kJingleDelaySeconds), spoke::CallBack::create([] {
-             SoundManager::getInstance()->playSound(kGameOverJingle);
-             SoundManager::getInstance()->playSound(kCheerSound);
-         })}));
+    runAction(runEndSounds_.get());
     rider_->stopAllActionsPerson();
     frontHandCopy_->stopAllActions();
     rider_->getBackHand()->stopAllActions();

@@ -1,6 +1,7 @@
 #pragma once
 #include "Game/Object/TouchDelegate.h"
 #include "Game/RiderRig.h"
+#include "base/Ref.h"
 #include "scene/Node.h"
 
 #include <array>
@@ -13,8 +14,9 @@ class InputLayer;
 class PersonSprite;
 
 namespace spoke {
+class Action;
 class Sprite;
-}
+} // namespace spoke
 
 // The play layer: the Box2D world with the rider on the unicycle, the ground, the background
 // strips and the two control buttons. Every frame of a run it steps the world, moves the
@@ -112,6 +114,8 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     float getWheelTurnTotal() const { return wheelTurnTotal_; }
 
   private:
+    // The sounds gameEnd plays, as an action to run.
+    static spoke::Action* makeRunEndSounds();
     void createButtons(float width, float height);
     void createWorld();
     void syncSprites();
@@ -147,4 +151,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     RiderRig rig_;
     float weakPushLimit_ = 0;
     std::array<bool, 5> speedStages_{};
+    // The crash and the jingle after it, made with the layer: the fall comes in a frame of its
+    // own, which must not allocate.
+    spoke::Ref<spoke::Action> runEndSounds_;
 };

@@ -89,6 +89,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     score_ = 0;
     isGameStart_ = false;
     isGameOver_ = false;
+    scoringDelay_ = spoke::Sequence::create(
+        {spoke::Delay::create(kScoringDelaySeconds), spoke::CallBack::create([this] { gameClear(); })});
 
     spoke::Size window = spoke::SceneRunner::shared().windowSize();
     auto* frame = spoke::Sprite::createWithFrameName("main_frame_score.png");
@@ -205,8 +207,7 @@ void GameScene::gameEnd(bool) {
     isGameOver_ = true;
     getPauseMenu()->setEnabled(false);
     SoundManager::getInstance()->stopBackgroundMusic();
-    runAction(spoke::Sequence::create(
-        {spoke::Delay::create(kScoringDelaySeconds), spoke::CallBack::create([this] { gameClear(); })}));
+    runAction(scoringDelay_.get());
 }
 
 void GameScene::gameClear() {

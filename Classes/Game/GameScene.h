@@ -1,9 +1,11 @@
 #pragma once
 #include "Game/GameMode.h"
 #include "Screens/PauseDelegate.h"
+#include "base/Ref.h"
 #include "scene/Scene.h"
 
 namespace spoke {
+class Action;
 enum class Key;
 class Label;
 class Menu;
@@ -113,4 +115,6 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     float score_ = 0;
     bool isGameStart_ = false;
     bool isGameOver_ = false;
+    // The wait before the result screen, made with the scene: the fall's frame must not allocate.
+    spoke::Ref<spoke::Action> scoringDelay_;
 };

@@ -3,6 +3,8 @@
 #include "audio/AudioEngine.h"
 #include "storage/SettingsStore.h"
 
+#include <utility>
+
 using spoke::AudioEngine;
 using spoke::SettingsStore;
 
@@ -62,24 +64,21 @@ unsigned int SoundManager::playSound(const std::string& file, bool loop) {
     if (soundOff_) return 0;
     const unsigned int id = audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
     // Only the latest start of a file is kept, so stopping by name stops that one.
-    effects_.erase(file);
-    effects_.emplace(file, static_cast<int>(id));
+    effects_[file] = static_cast<int>(id);
     return id;
 }
 
 void SoundManager::stopSound(const std::string& file) {
     if (soundOff_) return;
-    for (auto found = effects_.find(file); found != effects_.end(); found = effects_.find(file)) {
-        const int id = found->second;
-        effects_.erase(file);
-        audio().stopEffect(static_cast<unsigned>(id));
-    }
+    auto found = effects_.find(file);
+    if (found == effects_.end() || found->second == 0) return;
+    audio().stopEffect(static_cast<unsigned>(std::exchange(found->second, 0)));
 }
 
 void SoundManager::stopSound(int id) {
     audio().stopEffect(static_cast<unsigned>(id));
-    for (auto entry = effects_.begin(); entry != effects_.end();)
-        entry = entry->second == id ? effects_.erase(entry) : std::next(entry);
+    for (auto& entry : effects_)
+        if (entry.second == id) entry.second = 0;
 }
 
 void SoundManager::pauseAllSound() {
@@ -96,6 +95,7 @@ void SoundManager::stopAllSound() {
 }
 
 void SoundManager::preLoadSound(const std::string& file) {
+    effects_.emplace(file, 0);
     audio().preloadEffect(file);
 }
 

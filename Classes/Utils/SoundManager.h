@@ -60,6 +60,8 @@ class SoundManager {
     bool musicOff_ = false;
     bool soundOff_ = false;
     bool vibrateOff_ = false;
-    std::unordered_multimap<std::string, int> effects_;
+    // The latest start of each file played or preloaded; 0 when none is kept. Entries stay,
+    // so a file once known is played again without an allocation.
+    std::unordered_map<std::string, int> effects_;
     static SoundManager* s_instance;
 };

@@ -22,10 +22,13 @@ AudioEngine& AudioEngine::shared() {
     return engine;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
+// The engine's own stand-in for a missing device keeps no record: a long run would grow it
+// by a call a sound.
+AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>(NullAudioBackend::Records::None)) {}
 
 void AudioEngine::setBackend(std::unique_ptr<Backend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    backend_ =
+        backend ? std::move(backend) : std::make_unique<NullAudioBackend>(NullAudioBackend::Records::None);
 }
 
 bool AudioEngine::openSoundDevice() {
@@ -40,9 +43,16 @@ bool AudioEngine::openSoundDevice() {
     return true;
 }
 
-std::string AudioEngine::locate(const std::string& file) {
-    std::string path = ResourcePaths::shared().resolve(file);
-    if (!path.empty()) return path;
+const std::string& AudioEngine::locate(const std::string& file) {
+    const ResourcePaths& paths = ResourcePaths::shared();
+    if (paths.root() != foundRoot_ || paths.searchPaths() != foundSearchPaths_) {
+        found_.clear();
+        foundRoot_ = paths.root();
+        foundSearchPaths_ = paths.searchPaths();
+    }
+    if (auto known = found_.find(file); known != found_.end()) return known->second;
+    std::string path = paths.resolve(file);
+    if (!path.empty()) return found_.emplace(file, std::move(path)).first->second;
     if (missingFiles_.insert(file).second) log("audio: sound file not found: %s", file.c_str());
     return file;
 }

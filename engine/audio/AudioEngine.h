@@ -2,13 +2,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace spoke {
 
 // The audio engine: one music channel and any number of effects. Every request is written to
 // the trace as an "audio" event, then handed to the backend (SDL2_mixer, or the null backend
-// that only records). Files are found by bare name on the resource search paths; a file that
-// cannot be found is logged once and the request goes on silently.
+// that only records). Files are found by bare name on the resource search paths, once: a play
+// looks the path up where a preload (or the first play) left it. A file that cannot be found
+// is logged once and the request goes on silently.
 class AudioEngine {
   public:
     // The process-wide engine. Until a backend is installed it uses the null backend.
@@ -58,10 +61,15 @@ class AudioEngine {
   private:
     AudioEngine();
     // Full path of a sound file, or the name as given (logged once) when it cannot be found.
-    std::string locate(const std::string& file);
+    const std::string& locate(const std::string& file);
     std::unique_ptr<Backend> backend_;
     unsigned lastEffectId_ = 0;
     std::set<std::string> missingFiles_;
+    // Paths found so far, by bare name, and the resource root and search paths they were
+    // found under: a change of either finds every file again.
+    std::unordered_map<std::string, std::string> found_;
+    std::string foundRoot_;
+    std::vector<std::string> foundSearchPaths_;
 };
 
 // What a backend does; the engine has already traced the request and found the file's path.

@@ -40,7 +40,13 @@ class DrawList {
                                    box.maxY() <= visible_.minY() || box.minY() >= visible_.maxY());
     }
     // Appends one quad; starts a new batch when the texture differs from the last quad's.
-    void addQuad(Texture* texture, const Vertex (&corners)[4]);
+    // Inline: the scene visit calls it for every quad of every frame.
+    void addQuad(Texture* texture, const Vertex (&corners)[4]) {
+        if (batches_.empty() || batches_.back().texture != texture)
+            batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(vertices_.size()), 0});
+        vertices_.insert(vertices_.end(), corners, corners + 4);
+        ++batches_.back().quadCount;
+    }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }

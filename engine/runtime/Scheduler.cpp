@@ -16,6 +16,7 @@ Scheduler::Scheduler() {
     everyFrame_.reserve(kReservedCallbacks);
     timers_.reserve(kReservedCallbacks);
     adding_.reserve(kReservedCallbacks);
+    stale_.reserve(kReservedCallbacks);
 }
 
 Scheduler& Scheduler::shared() {
@@ -108,8 +109,10 @@ template <class Match> void Scheduler::removeTimersWhere(Match match) {
 void Scheduler::removeStale() {
     everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), nullptr), everyFrame_.end());
     // Destroying a callback can destroy the nodes it holds, whose destructors call back in here:
-    // the lists are settled before anything is destroyed.
-    std::vector<Timer> stale;
+    // the lists are settled before anything is destroyed. The room for the stale timers is
+    // borrowed and handed back, so a once-timer's end does not allocate; a call from within
+    // finds it lent out and makes its own.
+    std::vector<Timer> stale = std::move(stale_);
     auto sweep = [&stale](std::vector<Timer>& list) {
         std::size_t kept = 0;
         for (Timer& t : list) {
@@ -122,6 +125,8 @@ void Scheduler::removeStale() {
     };
     sweep(timers_);
     sweep(adding_);
+    stale.clear();
+    if (stale_.capacity() < stale.capacity()) stale_ = std::move(stale);
 }
 
 } // namespace spoke

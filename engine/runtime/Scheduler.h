@@ -51,6 +51,7 @@ class Scheduler {
     std::vector<Node*> everyFrame_; // null: unscheduled during a tick
     std::vector<Timer> timers_;
     std::vector<Timer> adding_; // scheduled during a tick; joins after it
+    std::vector<Timer> stale_;  // room for removeStale, empty between calls
     bool ticking_ = false;
 };
 

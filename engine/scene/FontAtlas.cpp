@@ -42,7 +42,9 @@ FontAtlas* FontAtlas::open(const std::string& path, const std::string& name, int
 
 FontAtlas::FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixelSize)
     : face_(std::move(face)), name_(std::move(name)), pixelSize_(pixelSize), ascent_(face_->ascent()),
-      descent_(face_->descent()), lineSkip_(face_->lineSkip()), pageSide_(pageSideFor(lineSkip_)) {}
+      descent_(face_->descent()), lineSkip_(face_->lineSkip()), pageSide_(pageSideFor(lineSkip_)) {
+    asciiKerning_.assign(kAsciiPairs, kUnknownKerning);
+}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -54,7 +56,11 @@ const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
 }
 
 int FontAtlas::kerning(char32_t left, char32_t right) const {
-    return face_->kerning(left, right);
+    if (left >= kAscii || right >= kAscii) return face_->kerning(left, right);
+    // A label whose text changes every frame asks for the same few pairs again and again.
+    int16_t& known = asciiKerning_[left * kAscii + right];
+    if (known == kUnknownKerning) known = static_cast<int16_t>(face_->kerning(left, right));
+    return known;
 }
 
 bool FontAtlas::rasterise(char32_t codePoint, Glyph& glyph) {

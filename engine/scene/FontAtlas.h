@@ -69,6 +69,11 @@ class FontAtlas : public Object {
         bool exists = false;
     };
     std::unordered_map<char32_t, Entry> glyphs_;
+    // Kerning of pairs of ASCII code points, asked of the font once each.
+    static constexpr char32_t kAscii = 128;
+    static constexpr std::size_t kAsciiPairs = kAscii * kAscii;
+    static constexpr int16_t kUnknownKerning = INT16_MIN;
+    mutable std::vector<int16_t> asciiKerning_;
     std::vector<Ref<Texture>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0; // packing cursor on the last page
     uint64_t rasterised_ = 0;

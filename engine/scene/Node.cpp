@@ -160,12 +160,16 @@ void Node::setZOrder(int z) {
     parent_->insertSorted(this);
 }
 
+// The setters keep the cached transform when the value does not change: most nodes are set
+// to where they already are every frame.
 void Node::setPosition(Vec2 p) {
+    if (p == position_) return;
     position_ = p;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == anchor_) return;
     anchor_ = anchor;
     markTransformDirty();
 }
@@ -180,6 +184,7 @@ void Node::setScale(float s) {
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     markTransformDirty();
@@ -194,6 +199,7 @@ void Node::setScaleY(float sy) {
 }
 
 void Node::setRotation(float degreesClockwise) {
+    if (degreesClockwise == rotation_) return;
     rotation_ = degreesClockwise;
     markTransformDirty();
 }
@@ -212,22 +218,26 @@ void Node::setOpacity(uint8_t o) {
 
 // Worked out from the ancestors on every read: trees are shallow, and nothing goes stale when
 // a parent's colour or cascade changes.
-Rgb Node::displayedColour() const {
-    if (!parent_ || !parent_->cascadeColour_) return colour_;
+Rgb Node::cascadedColour() const {
     Rgb inherited = parent_->displayedColour();
     return Rgb{multiply(colour_.r, inherited.r), multiply(colour_.g, inherited.g),
                multiply(colour_.b, inherited.b)};
 }
 
-uint8_t Node::displayedOpacity() const {
-    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+uint8_t Node::cascadedOpacity() const {
     return multiply(opacity_, parent_->displayedOpacity());
 }
 
 Transform Node::nodeToParentTransform() const {
     if (!transformDirty_) return toParent_;
-    const float radians = rotation_ * kPi / 180.0f;
-    const float cosine = std::cos(radians), sine = std::sin(radians);
+    // A node that moved without turning keeps its sine and cosine.
+    if (rotation_ != turnedBy_) {
+        const float radians = rotation_ * kPi / 180.0f;
+        cosine_ = std::cos(radians);
+        sine_ = std::sin(radians);
+        turnedBy_ = rotation_;
+    }
+    const float cosine = cosine_, sine = sine_;
     // Clockwise in a y-up space turns +x towards -y.
     Transform t;
     t.a = cosine * scaleX_;
@@ -238,6 +248,7 @@ Transform Node::nodeToParentTransform() const {
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
     toParent_ = t;
+    translationOnly_ = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
     transformDirty_ = false;
     return toParent_;
 }
@@ -356,11 +367,25 @@ Rect worldBox(const Transform& t, Size size) {
     return Rect(mid.x - halfWidth, mid.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
 }
 
+// A node that only moves its children (no turn, no scale) takes its parent's a to d as they
+// are: the full product would give the same bits.
+Transform placed(const Transform& parentWorld, const Transform& toParent, bool translationOnly) {
+    if (!translationOnly) return parentWorld * toParent;
+    const Transform& p = parentWorld;
+    return {p.a,
+            p.b,
+            p.c,
+            p.d,
+            p.a * toParent.tx + p.c * toParent.ty + p.tx,
+            p.b * toParent.tx + p.d * toParent.ty + p.ty};
+}
+
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
     if (!visible_) return;
-    const Transform world = parentWorld * nodeToParentTransform();
+    if (transformDirty_) nodeToParentTransform();
+    const Transform world = placed(parentWorld, toParent_, translationOnly_);
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);

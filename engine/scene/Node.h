@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,10 @@ class Node : public Object {
     virtual void setColour(Rgb c);
     uint8_t opacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o);
-    Rgb displayedColour() const;
-    uint8_t displayedOpacity() const;
+    Rgb displayedColour() const { return parent_ && parent_->cascadeColour_ ? cascadedColour() : colour_; }
+    uint8_t displayedOpacity() const {
+        return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
+    }
     bool cascadesColour() const { return cascadeColour_; }
     bool cascadesOpacity() const { return cascadeOpacity_; }
     void setCascadeColour(bool on) { cascadeColour_ = on; }
@@ -143,6 +146,8 @@ class Node : public Object {
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty();
+    Rgb cascadedColour() const;
+    uint8_t cascadedOpacity() const;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -165,6 +170,10 @@ class Node : public Object {
     bool onStage_ = false;
     mutable bool transformDirty_ = true;
     mutable Transform toParent_;
+    mutable bool translationOnly_ = false; // toParent_ only moves
+    // The rotation the sine and cosine below belong to (none yet).
+    mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
+    mutable float cosine_ = 1, sine_ = 0;
 };
 
 } // namespace spoke

@@ -42,24 +42,32 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
 
 void Sprite::setFrame(SpriteFrame* frame) {
     frame_ = frame;
-    if (frame) setContentSize(frame->pointSize());
+    if (!frame) return;
+    setContentSize(frame->pointSize());
+    // A texture's size and a frame's rectangle never change, so the texture coordinates are
+    // worked out once a frame.
+    const Texture* texture = frame->texture();
+    if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
+    const Rect px = frame->pixelRect();
+    const float w = static_cast<float>(texture->pixelWidth()), h = static_cast<float>(texture->pixelHeight());
+    // Texture rows run top down, so the top edge of the quad takes the rectangle's first row.
+    uv_ = Rect(px.minX() / w, px.minY() / h, px.size.width / w, px.size.height / h);
 }
 
 void Sprite::draw(DrawList& list, const Transform& world) {
     Texture* texture = frame_ ? frame_->texture() : nullptr;
     if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
-    const Rect px = frame_->pixelRect();
-    const float w = static_cast<float>(texture->pixelWidth()), h = static_cast<float>(texture->pixelHeight());
-    // Texture rows run top down, so the top edge of the quad takes the rectangle's first row.
-    const Rect uv(px.minX() / w, px.minY() / h, px.size.width / w, px.size.height / h);
     const Size size = frame_->pointSize();
     const Rgb c = displayedColour();
     const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
+    // The corners as Transform::apply gives them, bit for bit, from two products an edge.
+    const Vec2 across(world.a * size.width, world.b * size.width);
+    const Vec2 up(world.c * size.height, world.d * size.height);
     const Vertex corners[4] = {
-        {world.apply(Vec2(0, size.height)), Vec2(uv.minX(), uv.minY()), tint},
-        {world.apply(Vec2(size.width, size.height)), Vec2(uv.maxX(), uv.minY()), tint},
-        {world.apply(Vec2(0, 0)), Vec2(uv.minX(), uv.maxY()), tint},
-        {world.apply(Vec2(size.width, 0)), Vec2(uv.maxX(), uv.maxY()), tint},
+        {Vec2(up.x + world.tx, up.y + world.ty), Vec2(uv_.minX(), uv_.minY()), tint},
+        {Vec2(across.x + up.x + world.tx, across.y + up.y + world.ty), Vec2(uv_.maxX(), uv_.minY()), tint},
+        {Vec2(world.tx, world.ty), Vec2(uv_.minX(), uv_.maxY()), tint},
+        {Vec2(across.x + world.tx, across.y + world.ty), Vec2(uv_.maxX(), uv_.maxY()), tint},
     };
     list.addQuad(texture, corners);
 }

@@ -29,6 +29,7 @@ class Sprite : public Node {
 
   private:
     Ref<SpriteFrame> frame_;
+    Rect uv_; // the frame's rectangle in texture coordinates
 };
 
 } // namespace spoke

@@ -179,6 +179,41 @@ TEST_F(AudioEngineTest, FilesAreFoundByBareNameAndAMissingOneIsLoggedOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
+// A path once found is kept, but only for the root and search paths it was found under.
+TEST_F(AudioEngineTest, AFoundPathIsFoundAgainWhenTheSearchPathsChange) {
+    const scratch::ScratchFolder scratch;
+    const fs::path& root = scratch.path();
+    for (const char* dir : {"sounds", "other"}) {
+        fs::create_directories(root / dir);
+        std::ofstream(root / dir / "SE_Enter.mp3") << "not really sound";
+    }
+    ResourcePaths::shared().setRoot(root.string());
+    ResourcePaths::shared().setSearchPaths({"sounds"});
+    audio().playEffect("SE_Enter.mp3");
+    fs::remove(root / "sounds" / "SE_Enter.mp3");
+    audio().playEffect("SE_Enter.mp3");
+    ResourcePaths::shared().setSearchPaths({"other"});
+    audio().playEffect("SE_Enter.mp3");
+
+    ASSERT_EQ(null_->calls.size(), 3u);
+    EXPECT_EQ(null_->calls[0].path, (root / "sounds" / "SE_Enter.mp3").string());
+    EXPECT_EQ(null_->calls[1].path, (root / "sounds" / "SE_Enter.mp3").string()) << "kept, not looked up";
+    EXPECT_EQ(null_->calls[2].path, (root / "other" / "SE_Enter.mp3").string());
+}
+
+// The engine's own stand-in for a missing device plays on for ever without growing a record.
+TEST_F(AudioEngineTest, TheEnginesOwnNullBackendKeepsNoRecord) {
+    audio().setBackend(nullptr);
+    auto* null = dynamic_cast<NullAudioBackend*>(&audio().backend());
+    ASSERT_NE(null, nullptr);
+    for (int i = 0; i < 100; ++i)
+        audio().playEffect("SE_Enter.mp3");
+    audio().playMusic("BGM_Title.mp3", true);
+    EXPECT_TRUE(null->calls.empty());
+    EXPECT_TRUE(null->playingEffects().empty());
+    EXPECT_TRUE(audio().isMusicPlaying());
+}
+
 // A second of a 440 Hz tone as a 16-bit mono WAV file.
 void writeTone(const fs::path& path) {
     constexpr uint32_t kRate = 22050;

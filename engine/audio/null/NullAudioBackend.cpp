@@ -2,21 +2,23 @@
 
 namespace spoke {
 
-NullAudioBackend::Call& NullAudioBackend::record(const char* op) {
+NullAudioBackend::Call* NullAudioBackend::record(const char* op) {
+    if (records_ == Records::None) return nullptr;
     Call call;
     call.op = op;
     calls.push_back(call);
-    return calls.back();
+    return &calls.back();
 }
 
 void NullAudioBackend::preloadMusic(const std::string& path) {
-    record("preloadMusic").path = path;
+    if (Call* call = record("preloadMusic")) call->path = path;
 }
 
 void NullAudioBackend::playMusic(const std::string& path, bool loop) {
-    Call& call = record("playMusic");
-    call.path = path;
-    call.loop = loop;
+    if (Call* call = record("playMusic")) {
+        call->path = path;
+        call->loop = loop;
+    }
     musicStarted_ = true;
     musicPaused_ = false;
 }
@@ -42,23 +44,24 @@ bool NullAudioBackend::isMusicPlaying() const {
 }
 
 void NullAudioBackend::setMusicVolume(float volume) {
-    record("musicVolume").volume = volume;
+    if (Call* call = record("musicVolume")) call->volume = volume;
 }
 
 void NullAudioBackend::preloadEffect(const std::string& path) {
-    record("preloadEffect").path = path;
+    if (Call* call = record("preloadEffect")) call->path = path;
 }
 
 void NullAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float, float, float) {
-    Call& call = record("playEffect");
-    call.id = id;
-    call.path = path;
-    call.loop = loop;
+    Call* call = record("playEffect");
+    if (!call) return;
+    call->id = id;
+    call->path = path;
+    call->loop = loop;
     playingEffects_.insert(id);
 }
 
 void NullAudioBackend::stopEffect(unsigned id) {
-    record("stopEffect").id = id;
+    if (Call* call = record("stopEffect")) call->id = id;
     playingEffects_.erase(id);
 }
 
@@ -79,7 +82,7 @@ void NullAudioBackend::stopAllEffects() {
 }
 
 void NullAudioBackend::setEffectsVolume(float volume) {
-    record("effectsVolume").volume = volume;
+    if (Call* call = record("effectsVolume")) call->volume = volume;
 }
 
 } // namespace spoke

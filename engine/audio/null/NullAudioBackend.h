@@ -7,10 +7,14 @@
 
 namespace spoke {
 
-// The backend for machines without a sound device, headless runs and tests: it plays nothing
-// and records every request, and keeps enough state that the music query answers sensibly.
+// The backend for machines without a sound device, headless runs and tests: it plays nothing,
+// records every request (for tests) or none, and keeps enough state that the music query
+// answers sensibly.
 class NullAudioBackend : public AudioEngine::Backend {
   public:
+    enum class Records { Calls, None };
+    explicit NullAudioBackend(Records records = Records::Calls) : records_(records) {}
+
     // One request as the backend received it; fields that do not apply keep their defaults.
     struct Call {
         std::string op; // the engine's operation name ("playMusic", "stopEffect", ...)
@@ -21,7 +25,7 @@ class NullAudioBackend : public AudioEngine::Backend {
     };
     std::vector<Call> calls;
 
-    // Effects started and neither stopped by id nor by a stop of all.
+    // Effects started and neither stopped by id nor by a stop of all (kept with the calls).
     const std::set<unsigned>& playingEffects() const { return playingEffects_; }
     bool effectsPaused() const { return effectsPaused_; }
 
@@ -42,7 +46,9 @@ class NullAudioBackend : public AudioEngine::Backend {
     void setEffectsVolume(float volume) override;
 
   private:
-    Call& record(const char* op);
+    // The call to fill in; null when calls are not kept.
+    Call* record(const char* op);
+    const Records records_;
     bool musicStarted_ = false; // played and not stopped since
     bool musicPaused_ = false;
     std::set<unsigned> playingEffects_;
