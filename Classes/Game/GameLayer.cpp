@@ -149,6 +149,9 @@ bool GameLayer::initResource() {
     placeBeside(right, middle, +1);
     right->setVisible(true);
     addChild(right, kRightStripTag, kRightStripTag);
+    leftStrip_ = left;
+    middleStrip_ = middle;
+    rightStrip_ = right;
     middleStripOverRider_ = leftStripOverRider_ = rightStripOverRider_ = false;
 
     createButtons(width, height);
@@ -344,24 +347,24 @@ void GameLayer::setViewpointCenter(Vec2 riderPosition) {
 }
 
 void GameLayer::followWithStrips() {
-    auto* left = static_cast<BackgroundSprite*>(childByTag(kLeftStripTag));
-    auto* middle = static_cast<BackgroundSprite*>(childByTag(kMiddleStripTag));
-    auto* right = static_cast<BackgroundSprite*>(childByTag(kRightStripTag));
+    BackgroundSprite* left = leftStrip_;
+    BackgroundSprite* middle = middleStrip_;
+    BackgroundSprite* right = rightStrip_;
     spoke::Rect riderBox = rider_->boundingBox();
-    if (middle->getRect().intersects(riderBox) && middle->isCenterBg(rider_->x()) && !middleStripOverRider_) {
+    if (!middleStripOverRider_ && middle->getRect().intersects(riderBox) && middle->isCenterBg(rider_->x())) {
         middleStripOverRider_ = true;
         leftStripOverRider_ = rightStripOverRider_ = false;
         placeBeside(left, middle, -1);
         placeBeside(right, middle, +1);
     }
-    if (right->getRect().intersects(riderBox) && right->isCenterBg(wheelSprite_->x()) &&
-        !rightStripOverRider_) {
+    if (!rightStripOverRider_ && right->getRect().intersects(riderBox) &&
+        right->isCenterBg(wheelSprite_->x())) {
         rightStripOverRider_ = true;
         leftStripOverRider_ = middleStripOverRider_ = false;
         placeBeside(left, right, -1);
         placeBeside(middle, right, +1);
     }
-    if (left->getRect().intersects(riderBox) && left->isCenterBg(wheelSprite_->x()) && !leftStripOverRider_) {
+    if (!leftStripOverRider_ && left->getRect().intersects(riderBox) && left->isCenterBg(wheelSprite_->x())) {
         leftStripOverRider_ = true;
         middleStripOverRider_ = rightStripOverRider_ = false;
         placeBeside(right, left, -1);

@@ -8,6 +8,7 @@
 #include <box2d/b2_world_callbacks.h>
 #include <memory>
 
+class BackgroundSprite;
 class b2Body;
 class b2World;
 class InputLayer;
@@ -132,6 +133,10 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     float distance_ = 0;
     spoke::Node* distanceMarker_ = nullptr;
     float distanceThreshold_ = 20;
+    // The three background strips, children of the layer from its build on.
+    BackgroundSprite* leftStrip_ = nullptr;
+    BackgroundSprite* middleStrip_ = nullptr;
+    BackgroundSprite* rightStrip_ = nullptr;
     bool middleStripOverRider_ = false;
     bool leftStripOverRider_ = false;
     bool rightStripOverRider_ = false;
