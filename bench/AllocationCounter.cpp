@@ -100,4 +100,10 @@ void countSdlAllocations() {
     SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
 }
 
+void reportAllocationsPerFrame(benchmark::State& state, uint64_t cppBefore, uint64_t sdlBefore) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpp_allocs_per_frame"] = static_cast<double>(cppAllocations() - cppBefore) / frames;
+    state.counters["sdl_allocs_per_frame"] = static_cast<double>(sdlAllocations() - sdlBefore) / frames;
+}
+
 } // namespace bench

@@ -13,14 +13,6 @@ namespace {
 
 using spoke::SceneRunner;
 
-void reportAllocations(benchmark::State& state, uint64_t cppBefore, uint64_t sdlBefore) {
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["cpp_allocs_per_frame"] =
-        static_cast<double>(bench::cppAllocations() - cppBefore) / frames;
-    state.counters["sdl_allocs_per_frame"] =
-        static_cast<double>(bench::sdlAllocations() - sdlBefore) / frames;
-}
-
 // Update and draw-list building, no rasterisation.
 void BM_SceneFrame(benchmark::State& state) {
     std::string error;
@@ -30,7 +22,7 @@ void BM_SceneFrame(benchmark::State& state) {
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
         SceneRunner::shared().frame(bench::kFrameSeconds);
-    reportAllocations(state, cpp, sdl);
+    bench::reportAllocationsPerFrame(state, cpp, sdl);
     state.counters["quads"] = static_cast<double>(SceneRunner::shared().drawList().quadCount());
     state.counters["batches"] = static_cast<double>(SceneRunner::shared().drawList().batches().size());
 }
@@ -46,7 +38,7 @@ void BM_SteadyFrameWithRendering(benchmark::State& state) {
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
         SceneRunner::shared().frame(bench::kFrameSeconds);
-    reportAllocations(state, cpp, sdl);
+    bench::reportAllocationsPerFrame(state, cpp, sdl);
     state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
     SceneRunner::shared().setRenderer(nullptr);
 }

@@ -178,21 +178,13 @@ TurnedQuads& turnedQuads(benchmark::State& state) {
     return quads;
 }
 
-void reportAllocations(benchmark::State& state, uint64_t cppBefore, uint64_t sdlBefore) {
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["cpp_allocs_per_frame"] =
-        static_cast<double>(bench::cppAllocations() - cppBefore) / frames;
-    state.counters["sdl_allocs_per_frame"] =
-        static_cast<double>(bench::sdlAllocations() - sdlBefore) / frames;
-}
-
 void BM_TurnedQuadsAsGeometry(benchmark::State& state) {
     TurnedQuads& quads = turnedQuads(state);
     if (state.error_occurred()) return;
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
         quads.drawGeometry();
-    reportAllocations(state, cpp, sdl);
+    bench::reportAllocationsPerFrame(state, cpp, sdl);
     state.counters["quads"] = static_cast<double>(quads.copies.size());
 }
 BENCHMARK(BM_TurnedQuadsAsGeometry)->Unit(benchmark::kMillisecond);
@@ -203,7 +195,7 @@ void BM_TurnedQuadsAsRotatedCopies(benchmark::State& state) {
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
         quads.drawCopiesEx();
-    reportAllocations(state, cpp, sdl);
+    bench::reportAllocationsPerFrame(state, cpp, sdl);
     state.counters["quads"] = static_cast<double>(quads.copies.size());
 }
 BENCHMARK(BM_TurnedQuadsAsRotatedCopies)->Unit(benchmark::kMillisecond);

@@ -16,16 +16,16 @@ namespace {
 using spoke::Node;
 using spoke::Vec2;
 
-constexpr int kMainMenuTag = 7;
-constexpr int kMoreMenuTag = 8;
-constexpr int kIconMenuTag = 11;
-constexpr int kStartTag = 14;
-constexpr int kMoreAppsTag = 17;
-constexpr int kMakerPageTag = 18;
-constexpr int kSoundToggleTag = 19;
-constexpr int kHelpTag = 22;
-constexpr int kHelpBookTag = 28;
-constexpr int kCloseMenuTag = 1;
+constexpr int kMainMenuTag = TitleLayer::kTagMainMenu;
+constexpr int kMoreMenuTag = TitleLayer::kTagMoreMenu;
+constexpr int kIconMenuTag = TitleLayer::kTagIconMenu;
+constexpr int kStartTag = TitleLayer::kTagStart;
+constexpr int kMoreAppsTag = TitleLayer::kTagMoreApps;
+constexpr int kMakerPageTag = TitleLayer::kTagBrimly;
+constexpr int kSoundToggleTag = TitleLayer::kTagSoundToggle;
+constexpr int kHelpTag = TitleLayer::kTagHelp;
+constexpr int kHelpBookTag = TitleLayer::kTagHelpBook;
+constexpr int kCloseMenuTag = HelpLayer::kTagCloseMenu;
 // Frames for the book's 0.2 s closing fade, and a few to spare.
 constexpr int kCloseFrames = 20;
 
