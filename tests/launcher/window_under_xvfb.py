@@ -205,6 +205,18 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(self.seen('"op":"resumeMusic"'), [])
 
 
+    def test_escape_pauses_a_ride_and_backspace_goes_back_to_it(self):
+        self.start_game()
+        self.start_a_run()
+        # Presses more than 2 s apart: one that lands after a fall never quits with the next.
+        self.repeat_until(lambda: self.x("xdotool", "key", "Escape"),
+                          lambda: self.seen('"enter","class":"PauseLayer"'), "the pause menu",
+                          QUIT_CONFIRM_SECONDS + 0.5)
+        self.assertEqual(self.seen('"method":"showExitAd"'), [], "a ride's back key pauses, it asks for no exit")
+        self.repeat_until(lambda: self.x("xdotool", "key", "BackSpace"), lambda: self.seen('"op":"resumeMusic"'),
+                          "the ride again", QUIT_CONFIRM_SECONDS + 0.5)
+        self.assertIsNone(self.game.poll(), "the game still runs")
+
     def test_a_second_back_key_within_two_seconds_quits_cleanly(self):
         self.start_game()
         self.ask_to_quit()
