@@ -1,22 +1,13 @@
 #include "launcher/RideSight.h"
 
+#include "Game/GameLayer.h"
+#include "Game/GameScene.h"
 #include "launcher/ControlButtons.h"
 #include "runtime/SceneRunner.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
 namespace launcher {
-namespace {
-
-// Tags of the play screen: the play layer and, in it, the wheel and the rider; the
-// tap-to-start sign and the pause menu over the scene.
-constexpr int kPlayLayerTag = 1;
-constexpr int kWheelTag = 13;
-constexpr int kRiderTag = 14;
-constexpr int kTapToStartTag = 200;
-constexpr int kPauseMenuLayerTag = 303;
-
-} // namespace
 
 RideSight lookAtScreen() {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
@@ -27,11 +18,11 @@ RideSight lookAtScreen() {
     }
     const spoke::Scene* scene = runner.runningScene();
     if (!scene || runner.isInTransition() || !controlButtonCentre(scene, Side::Left)) return sight;
-    const spoke::Node* play = scene->childByTag(kPlayLayerTag);
-    const spoke::Node* wheel = play ? play->childByTag(kWheelTag) : nullptr;
-    const spoke::Node* rider = play ? play->childByTag(kRiderTag) : nullptr;
-    if (!wheel || !rider || scene->childByTag(kPauseMenuLayerTag)) return sight;
-    if (scene->childByTag(kTapToStartTag)) {
+    const spoke::Node* play = scene->childByTag(GameScene::kGameLayerTag);
+    const spoke::Node* wheel = play ? play->childByTag(GameLayer::kWheelTag) : nullptr;
+    const spoke::Node* rider = play ? play->childByTag(GameLayer::kRiderTag) : nullptr;
+    if (!wheel || !rider || scene->childByTag(GameScene::kPauseLayerTag)) return sight;
+    if (scene->childByTag(GameScene::kTapToStartTag)) {
         sight.screen = RideSight::Screen::TapToStart;
         return sight;
     }

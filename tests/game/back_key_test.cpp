@@ -22,11 +22,11 @@ using spoke::Key;
 using spoke::Node;
 using spoke::Vec2;
 
-constexpr int kIconMenuTag = 11;
-constexpr int kHelpTag = 22;
-constexpr int kHelpBookTag = 28;
-constexpr int kPauseButtonsMenuTag = 6;
-constexpr int kBackToGameTag = 3;
+constexpr int kIconMenuTag = TitleLayer::kTagIconMenu;
+constexpr int kHelpTag = TitleLayer::kTagHelp;
+constexpr int kHelpBookTag = TitleLayer::kTagHelpBook;
+constexpr int kPauseButtonsMenuTag = PauseLayer::kTagMainMenu;
+constexpr int kBackToGameTag = PauseLayer::kTagBackToGame;
 const Vec2 kOpenGround(160, 300);
 // Frames for the help book's 0.2 s closing fade, and a few to spare.
 constexpr int kCloseFrames = 20;
