@@ -1,15 +1,25 @@
 #include "render/DrawList.h"
 
+#include <algorithm>
+
 namespace spoke {
 
+namespace {
+constexpr std::size_t kFirstRoomQuads = 64;
+} // namespace
+
 void DrawList::clear() {
-    vertices_.clear();
+    used_ = 0;
     batches_.clear();
 }
 
 void DrawList::reserve(std::size_t quads) {
-    vertices_.reserve(quads * 4);
+    if (vertices_.size() < quads * 4) vertices_.resize(quads * 4);
     batches_.reserve(quads);
+}
+
+void DrawList::grow() {
+    vertices_.resize(std::max(vertices_.size() * 2, kFirstRoomQuads * 4));
 }
 
 void DrawList::setVisibleArea(const Rect& area) {

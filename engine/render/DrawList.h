@@ -23,9 +23,27 @@ struct DrawBatch {
     uint32_t quadCount = 0;
 };
 
+// The vertices a draw list holds, in order.
+class VertexSpan {
+  public:
+    VertexSpan(const Vertex* first, std::size_t count) : first_(first), count_(count) {}
+    const Vertex* begin() const { return first_; }
+    const Vertex* end() const { return first_ + count_; }
+    const Vertex* data() const { return first_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Vertex& operator[](std::size_t i) const { return first_[i]; }
+    const Vertex& front() const { return first_[0]; }
+    const Vertex& back() const { return first_[count_ - 1]; }
+
+  private:
+    const Vertex* first_;
+    std::size_t count_;
+};
+
 // What one frame draws: quads in drawing order, grouped into batches as consecutive quads
-// share a texture. Cleared and refilled every frame; its vectors keep their capacity, so a
-// steady frame allocates nothing.
+// share a texture. Cleared and refilled every frame; its storage keeps its size, so a steady
+// frame allocates nothing.
 class DrawList {
   public:
     // Empties the list; the visible area stays.
@@ -39,21 +57,34 @@ class DrawList {
         return hasVisibleArea_ && (box.maxX() <= visible_.minX() || box.minX() >= visible_.maxX() ||
                                    box.maxY() <= visible_.minY() || box.minY() >= visible_.maxY());
     }
-    // Appends one quad; starts a new batch when the texture differs from the last quad's.
-    // Inline: the scene visit calls it for every quad of every frame.
-    void addQuad(Texture* texture, const Vertex (&corners)[4]) {
+    // Appends one quad and gives its four corners to fill in, in the order TL, TR, BL, BR;
+    // starts a new batch when the texture differs from the last quad's. Inline, and written in
+    // place: the scene visit calls it for every quad of every frame.
+    Vertex* appendQuad(Texture* texture) {
         if (batches_.empty() || batches_.back().texture != texture)
-            batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(vertices_.size()), 0});
-        vertices_.insert(vertices_.end(), corners, corners + 4);
+            batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(used_), 0});
         ++batches_.back().quadCount;
+        if (used_ + 4 > vertices_.size()) grow();
+        Vertex* corners = vertices_.data() + used_;
+        used_ += 4;
+        return corners;
+    }
+    void addQuad(Texture* texture, const Vertex (&corners)[4]) {
+        Vertex* to = appendQuad(texture);
+        for (int i = 0; i < 4; ++i)
+            to[i] = corners[i];
     }
 
-    const std::vector<Vertex>& vertices() const { return vertices_; }
+    VertexSpan vertices() const { return VertexSpan(vertices_.data(), used_); }
     const std::vector<DrawBatch>& batches() const { return batches_; }
-    std::size_t quadCount() const { return vertices_.size() / 4; }
+    std::size_t quadCount() const { return used_ / 4; }
 
   private:
+    void grow();
+
+    // Room for the vertices; the first used_ of them are this frame's.
     std::vector<Vertex> vertices_;
+    std::size_t used_ = 0;
     std::vector<DrawBatch> batches_;
     Rect visible_;
     bool hasVisibleArea_ = false;

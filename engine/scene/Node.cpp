@@ -93,6 +93,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival();
     insertSorted(child);
+    forgetSubtreeBox();
     if (onStage_) {
         child->onEnterStage();
         if (!SceneRunner::shared().isInTransition()) child->onEntryTransitionFinished();
@@ -148,6 +149,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (at == children_.end() || child->parent_ != this) return;
     children_.erase(at);
     child->parent_ = nullptr;
+    forgetSubtreeBox();
     child->release();
 }
 
@@ -177,6 +179,7 @@ void Node::setAnchorPoint(Vec2 anchor) {
 void Node::setContentSize(Size size) {
     contentSize_ = size;
     markTransformDirty();
+    forgetSubtreeBox();
 }
 
 void Node::setScale(float s) {
@@ -206,6 +209,33 @@ void Node::setRotation(float degreesClockwise) {
 
 void Node::markTransformDirty() {
     transformDirty_ = true;
+    // The node's box in its parent's space moved.
+    if (parent_ && parent_->subtreeBoxState_ != SubtreeBox::Unknown) parent_->forgetSubtreeBox();
+}
+
+// A node whose box is known has the boxes of its whole subtree known, so the walk up stops at
+// the first node whose box is not.
+void Node::forgetSubtreeBox() {
+    for (Node* n = this; n && n->subtreeBoxState_ != SubtreeBox::Unknown; n = n->parent_)
+        n->subtreeBoxState_ = SubtreeBox::Unknown;
+}
+
+void Node::workOutSubtreeBox() {
+    bool bounded = drawsInsideContentBox_;
+    float x0 = 0, y0 = 0, x1 = contentSize_.width, y1 = contentSize_.height;
+    for (Node* child : children_) {
+        if (child->subtreeBoxState_ != SubtreeBox::Known) child->workOutSubtreeBox();
+        bounded = bounded && child->subtreeBounded_;
+        if (!bounded) continue;
+        const Rect box = child->nodeToParentTransform().applyToRect(child->subtreeBox_);
+        x0 = std::min(x0, box.minX());
+        y0 = std::min(y0, box.minY());
+        x1 = std::max(x1, box.maxX());
+        y1 = std::max(y1, box.maxY());
+    }
+    subtreeBounded_ = bounded;
+    subtreeBox_ = Rect(x0, y0, x1 - x0, y1 - y0);
+    subtreeBoxState_ = SubtreeBox::Known;
 }
 
 void Node::setColour(Rgb c) {
@@ -358,10 +388,11 @@ void Node::unscheduleAll() {
 
 namespace {
 
-// The box around the content rectangle once transformed, from its centre and half extents:
-// what Transform::applyToRect gives, in fewer steps, for every node of every frame.
-Rect worldBox(const Transform& t, Size size) {
-    const Vec2 mid = t.apply(Vec2(size.width / 2, size.height / 2));
+// The box around a rectangle once transformed, from its centre and half extents: what
+// Transform::applyToRect gives, in fewer steps, for every node of every frame.
+[[gnu::always_inline]] inline Rect worldBox(const Transform& t, const Rect& r) {
+    const Size size = r.size;
+    const Vec2 mid = t.apply(Vec2(r.midX(), r.midY()));
     const float halfWidth = (std::abs(t.a) * size.width + std::abs(t.c) * size.height) / 2;
     const float halfHeight = (std::abs(t.b) * size.width + std::abs(t.d) * size.height) / 2;
     return Rect(mid.x - halfWidth, mid.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
@@ -386,10 +417,20 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
     if (!visible_) return;
     if (transformDirty_) nodeToParentTransform();
     const Transform world = placed(parentWorld, toParent_, translationOnly_);
+    // A leaf's subtree is its own content box, tested below.
+    if (children_.empty()) {
+    } else if (subtreeBoxState_ == SubtreeBox::Unknown) {
+        subtreeBoxState_ = SubtreeBox::Settling;
+    } else {
+        // Still since the last frame.
+        if (subtreeBoxState_ == SubtreeBox::Settling) workOutSubtreeBox();
+        if (subtreeBounded_ && list.isOutsideVisibleArea(worldBox(world, subtreeBox_))) return;
+    }
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);
-    if (!drawsInsideContentBox() || !list.isOutsideVisibleArea(worldBox(world, contentSize_)))
+    if (!drawsInsideContentBox() ||
+        !list.isOutsideVisibleArea(worldBox(world, Rect(0, 0, contentSize_.width, contentSize_.height))))
         draw(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visit(list, world);

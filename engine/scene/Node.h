@@ -132,20 +132,28 @@ class Node : public Object {
     // Drawing. visit() draws the subtree in order; draw() adds the node's own quads with its
     // world transform and displayed colour and opacity. A node whose quads all lie inside its
     // content box (drawsInsideContentBox) is not drawn when that box lies wholly outside the
-    // list's visible area; its children are still visited.
+    // list's visible area; its children are still visited. A subtree of such nodes that has
+    // kept still since the frame before, and lies wholly outside the visible area, is passed
+    // over whole.
     void visit(DrawList& list, const Transform& parentWorld);
     virtual void draw(DrawList& list, const Transform& world);
-    virtual bool drawsInsideContentBox() const { return false; }
+    bool drawsInsideContentBox() const { return drawsInsideContentBox_; }
 
     // The C++ class name of the object ("GameScene"), without namespaces.
     std::string className() const;
 
     Node();
 
+  protected:
+    // For node kinds whose every quad lies inside their content box, set once when made.
+    void setDrawsInsideContentBox(bool inside) { drawsInsideContentBox_ = inside; }
+
   private:
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
     void markTransformDirty();
+    void forgetSubtreeBox();
+    void workOutSubtreeBox();
     Rgb cascadedColour() const;
     uint8_t cascadedOpacity() const;
 
@@ -161,6 +169,7 @@ class Node : public Object {
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
+    bool drawsInsideContentBox_ = false;
 
     Rgb colour_;
     uint8_t opacity_ = 255;
@@ -174,6 +183,15 @@ class Node : public Object {
     // The rotation the sine and cosine below belong to (none yet).
     mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
     mutable float cosine_ = 1, sine_ = 0;
+
+    // The box around the content boxes of the whole subtree, in the node's own space (hidden
+    // children included), worked out once the subtree has kept still for a frame and forgotten
+    // as soon as anything in it moves, grows, gains or loses a node. Bounded only when every
+    // node of the subtree draws inside its content box.
+    enum class SubtreeBox : uint8_t { Unknown, Settling, Known };
+    SubtreeBox subtreeBoxState_ = SubtreeBox::Unknown;
+    bool subtreeBounded_ = false;
+    Rect subtreeBox_;
 };
 
 } // namespace spoke

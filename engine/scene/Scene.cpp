@@ -50,6 +50,10 @@ void Layer::onEnterStage() {
     Node::onEnterStage();
 }
 
+ColourLayer::ColourLayer() {
+    setDrawsInsideContentBox(true);
+}
+
 ColourLayer* ColourLayer::create(Rgba colour) {
     const Size window = SceneRunner::shared().windowSize();
     return create(colour, window.width, window.height);

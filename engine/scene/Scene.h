@@ -29,7 +29,9 @@ class ColourLayer : public Layer {
     static ColourLayer* create(Rgba colour, float width, float height);
     bool initWithColour(Rgba colour, float width, float height);
     void draw(DrawList& list, const Transform& world) override;
-    bool drawsInsideContentBox() const override { return true; }
+
+  protected:
+    ColourLayer();
 };
 
 } // namespace spoke

@@ -7,6 +7,10 @@
 
 namespace spoke {
 
+Sprite::Sprite() {
+    setDrawsInsideContentBox(true);
+}
+
 Sprite* Sprite::create() {
     return makePooled(new Sprite, &Sprite::init);
 }
@@ -42,34 +46,37 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
 
 void Sprite::setFrame(SpriteFrame* frame) {
     frame_ = frame;
+    drawnTexture_ = nullptr;
     if (!frame) return;
-    setContentSize(frame->pointSize());
-    // A texture's size and a frame's rectangle never change, so the texture coordinates are
-    // worked out once a frame.
-    const Texture* texture = frame->texture();
+    // The quad keeps the size the content box is given here, at the view's scale of now.
+    quadSize_ = frame->pointSize();
+    setContentSize(quadSize_);
+    // A texture's size and a frame's rectangle never change, so what draw() needs is worked
+    // out once a frame.
+    Texture* texture = frame->texture();
     if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
     const Rect px = frame->pixelRect();
     const float w = static_cast<float>(texture->pixelWidth()), h = static_cast<float>(texture->pixelHeight());
     // Texture rows run top down, so the top edge of the quad takes the rectangle's first row.
     uv_ = Rect(px.minX() / w, px.minY() / h, px.size.width / w, px.size.height / h);
+    drawnTexture_ = texture;
 }
 
 void Sprite::draw(DrawList& list, const Transform& world) {
-    Texture* texture = frame_ ? frame_->texture() : nullptr;
-    if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
-    const Size size = frame_->pointSize();
+    Texture* texture = drawnTexture_;
+    if (!texture) return;
+    const Size size = quadSize_;
     const Rgb c = displayedColour();
     const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
     // The corners as Transform::apply gives them, bit for bit, from two products an edge.
     const Vec2 across(world.a * size.width, world.b * size.width);
     const Vec2 up(world.c * size.height, world.d * size.height);
-    const Vertex corners[4] = {
-        {Vec2(up.x + world.tx, up.y + world.ty), Vec2(uv_.minX(), uv_.minY()), tint},
-        {Vec2(across.x + up.x + world.tx, across.y + up.y + world.ty), Vec2(uv_.maxX(), uv_.minY()), tint},
-        {Vec2(world.tx, world.ty), Vec2(uv_.minX(), uv_.maxY()), tint},
-        {Vec2(across.x + world.tx, across.y + world.ty), Vec2(uv_.maxX(), uv_.maxY()), tint},
-    };
-    list.addQuad(texture, corners);
+    Vertex* corners = list.appendQuad(texture);
+    corners[0] = {Vec2(up.x + world.tx, up.y + world.ty), Vec2(uv_.minX(), uv_.minY()), tint};
+    corners[1] = {Vec2(across.x + up.x + world.tx, across.y + up.y + world.ty), Vec2(uv_.maxX(), uv_.minY()),
+                  tint};
+    corners[2] = {Vec2(world.tx, world.ty), Vec2(uv_.minX(), uv_.maxY()), tint};
+    corners[3] = {Vec2(across.x + world.tx, across.y + world.ty), Vec2(uv_.maxX(), uv_.maxY()), tint};
 }
 
 } // namespace spoke

@@ -7,6 +7,7 @@
 namespace spoke {
 
 class SpriteFrame;
+class Texture;
 
 // A node drawn from a sprite frame, anchored at its middle by default; its content size is
 // the frame's size in points. An empty sprite draws nothing. A frame name missing from the
@@ -25,11 +26,17 @@ class Sprite : public Node {
     void setFrame(SpriteFrame* frame);
 
     void draw(DrawList& list, const Transform& world) override;
-    bool drawsInsideContentBox() const override { return true; }
+
+  protected:
+    Sprite();
 
   private:
     Ref<SpriteFrame> frame_;
-    Rect uv_; // the frame's rectangle in texture coordinates
+    // What draw() needs of the frame, worked out when it is set: its texture (null when there
+    // is nothing to draw), its size in points and its rectangle in texture coordinates.
+    Texture* drawnTexture_ = nullptr;
+    Size quadSize_;
+    Rect uv_;
 };
 
 } // namespace spoke

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -445,6 +446,96 @@ INSTANTIATE_TEST_SUITE_P(Placements, CullTest, ::testing::ValuesIn(kCullCases),
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// A still group wholly off the visible area, with a child and a grandchild also off it.
+struct OffScreenGroup {
+    Node* root = Node::create();
+    ColourLayer* group = marker(1);
+    ColourLayer* child = marker(2);
+    ColourLayer* grandchild = marker(3);
+    OffScreenGroup() {
+        group->setPosition(-100, 50);
+        group->addChild(child);
+        child->addChild(grandchild);
+        root->addChild(group);
+    }
+    std::vector<int> draw() const {
+        DrawList list;
+        list.setVisibleArea(Rect(0, 0, 100, 100));
+        root->visit(list, Transform::identity());
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < list.vertices().size(); i += 4)
+            ids.push_back(list.vertices()[i].colour.r);
+        return ids;
+    }
+};
+
+struct StillGroupCase {
+    const char* name;
+    std::function<void(OffScreenGroup&)> change;
+    int shown; // the marker the change brings into view
+};
+
+const StillGroupCase kStillGroupCases[] = {
+    {"child moved", [](OffScreenGroup& g) { g.child->setPosition(150, 0); }, 2},
+    {"child scaled", [](OffScreenGroup& g) { g.child->setScale(12); }, 2},
+    {"child turned",
+     [](OffScreenGroup& g) {
+         // Turned half round its right edge, which lies just left of the visible area.
+         g.child->setAnchorPoint(Vec2(1, 0));
+         g.child->setPosition(95, 0);
+         ASSERT_EQ(g.draw(), std::vector<int>{});
+         ASSERT_EQ(g.draw(), std::vector<int>{});
+         g.child->setRotation(180);
+     },
+     2},
+    {"child grown", [](OffScreenGroup& g) { g.child->setContentSize(Size(120, 10)); }, 2},
+    {"child's anchor moved", [](OffScreenGroup& g) { g.child->setAnchorPoint(Vec2(-15, 0)); }, 2},
+    {"grandchild moved", [](OffScreenGroup& g) { g.grandchild->setPosition(150, 0); }, 3},
+    {"child added in view",
+     [](OffScreenGroup& g) {
+         ColourLayer* added = marker(5);
+         added->setPosition(150, 0);
+         g.child->addChild(added);
+     },
+     5},
+    {"group moved", [](OffScreenGroup& g) { g.group->setPosition(50, 50); }, 1},
+};
+
+class StillGroupTest : public NodeTest, public ::testing::WithParamInterface<StillGroupCase> {};
+
+TEST_P(StillGroupTest, AStillGroupOffTheVisibleAreaIsDrawnAgainOnceAChangeBringsItIntoView) {
+    OffScreenGroup g;
+    // A few frames for the group to be known as still and passed over.
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_EQ(g.draw(), std::vector<int>{}) << "frame " << frame;
+    GetParam().change(g);
+    const std::vector<int> drawn = g.draw();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), GetParam().shown), drawn.end());
+    // And the frames after, once the group keeps still again.
+    EXPECT_EQ(g.draw(), drawn);
+    EXPECT_EQ(g.draw(), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillGroupTest, ::testing::ValuesIn(kStillGroupCases),
+                         [](const ::testing::TestParamInfo<StillGroupCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST_F(NodeTest, AHiddenChildInViewIsDrawnOnceShownUnderAStillGroup) {
+    OffScreenGroup g;
+    ColourLayer* hidden = marker(4);
+    hidden->setPosition(150, 0);
+    hidden->setVisible(false);
+    g.group->addChild(hidden);
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_EQ(g.draw(), std::vector<int>{}) << "frame " << frame;
+    hidden->setVisible(true);
+    EXPECT_EQ(g.draw(), std::vector<int>{4});
+}
 
 TEST_F(NodeTest, WithoutAVisibleAreaEverythingIsDrawn) {
     Node* root = Node::create();

@@ -229,7 +229,7 @@ void SdlRenderer::convert(const DrawList& list) {
     const float frameHeight = frame_.height;
     // Only SDL's software rasteriser overflows on large textured triangles.
     const bool software = !isAccelerated();
-    const std::vector<Vertex>& source = list.vertices();
+    const VertexSpan source = list.vertices();
     vertices_.clear();
     calls_.clear();
     for (const DrawBatch& batch : list.batches()) {
