@@ -73,6 +73,7 @@ void ActionRunner::tick(double dt) {
         action->step(dt);
         if (!entries_[i].stopped && action->isDone()) {
             entries_[i].stopped = true;
+            anyStopped_ = true;
             action->stop();
         }
     }
@@ -88,12 +89,16 @@ template <class Match> void ActionRunner::stopWhere(Match match) {
         for (Entry& e : *list)
             if (!e.stopped && match(e)) {
                 e.stopped = true;
+                anyStopped_ = true;
                 e.action->stop();
             }
     if (!ticking_) removeStopped();
 }
 
 void ActionRunner::removeStopped() {
+    // Most ticks stop nothing.
+    if (!anyStopped_) return;
+    anyStopped_ = false;
     // Releasing an action can destroy nodes, whose destructors call back in here: the lists are
     // settled before anything is released.
     // The spare list keeps its capacity from sweep to sweep; a sweep called back from a release
@@ -105,8 +110,8 @@ void ActionRunner::removeStopped() {
         for (Entry& e : list) {
             if (e.stopped)
                 finished.push_back(std::move(e));
-            else
-                list[kept++] = std::move(e);
+            else if (&list[kept++] != &e)
+                list[kept - 1] = std::move(e);
         }
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     };

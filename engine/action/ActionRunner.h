@@ -48,6 +48,7 @@ class ActionRunner {
     std::vector<Entry> adding_;  // run during a tick; joins after it
     std::vector<Entry> spare_;   // the stopped ones of the last sweep go here, released
     bool ticking_ = false;
+    bool anyStopped_ = false; // an entry is marked stopped and not yet swept
 };
 
 } // namespace spoke

@@ -62,6 +62,10 @@ bool Label::initWithText(const std::string& text, const std::string& fontFile, f
     return true;
 }
 
+Label::Label() {
+    setDrawnArea(DrawnArea::Anywhere);
+}
+
 Label::~Label() = default;
 
 void Label::setText(const std::string& text) {

@@ -31,6 +31,7 @@ class Label : public Node {
                          Size dimensions = Size(), HAlign h = HAlign::Left, VAlign v = VAlign::Top);
     bool initWithText(const std::string& text, const std::string& fontFile, float size, Size dimensions,
                       HAlign h, VAlign v);
+    Label();
     ~Label() override;
 
     const std::string& text() const { return text_; }

@@ -221,21 +221,34 @@ void Node::forgetSubtreeBox() {
 }
 
 void Node::workOutSubtreeBox() {
-    bool bounded = drawsInsideContentBox_;
+    bool bounded = drawnArea_ != DrawnArea::Anywhere;
+    bool draws = drawnArea_ == DrawnArea::ContentBox;
     float x0 = 0, y0 = 0, x1 = contentSize_.width, y1 = contentSize_.height;
     for (Node* child : children_) {
         if (child->subtreeBoxState_ != SubtreeBox::Known) child->workOutSubtreeBox();
         bounded = bounded && child->subtreeBounded_;
-        if (!bounded) continue;
+        if (!bounded || !child->subtreeDraws_) continue;
         const Rect box = child->nodeToParentTransform().applyToRect(child->subtreeBox_);
+        if (!draws) {
+            x0 = box.minX(), y0 = box.minY(), x1 = box.maxX(), y1 = box.maxY();
+            draws = true;
+            continue;
+        }
         x0 = std::min(x0, box.minX());
         y0 = std::min(y0, box.minY());
         x1 = std::max(x1, box.maxX());
         y1 = std::max(y1, box.maxY());
     }
     subtreeBounded_ = bounded;
+    subtreeDraws_ = draws;
     subtreeBox_ = Rect(x0, y0, x1 - x0, y1 - y0);
     subtreeBoxState_ = SubtreeBox::Known;
+}
+
+void Node::setDrawnArea(DrawnArea area) {
+    if (area == drawnArea_) return;
+    drawnArea_ = area;
+    forgetSubtreeBox();
 }
 
 void Node::setColour(Rgb c) {
@@ -399,10 +412,14 @@ namespace {
 }
 
 // A node that only moves its children (no turn, no scale) takes its parent's a to d as they
-// are: the full product would give the same bits.
+// are, and a node under a parent that only moves takes its own: the full product would give
+// the same values.
 Transform placed(const Transform& parentWorld, const Transform& toParent, bool translationOnly) {
-    if (!translationOnly) return parentWorld * toParent;
     const Transform& p = parentWorld;
+    if (!translationOnly) {
+        if (p.a != 1 || p.b != 0 || p.c != 0 || p.d != 1) return parentWorld * toParent;
+        return {toParent.a, toParent.b, toParent.c, toParent.d, toParent.tx + p.tx, toParent.ty + p.ty};
+    }
     return {p.a,
             p.b,
             p.c,
@@ -414,7 +431,7 @@ Transform placed(const Transform& parentWorld, const Transform& toParent, bool t
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
-    if (!visible_) return;
+    if (!visible_ || (children_.empty() && drawnArea_ == DrawnArea::Nothing)) return;
     if (transformDirty_) nodeToParentTransform();
     const Transform world = placed(parentWorld, toParent_, translationOnly_);
     // A leaf's subtree is its own content box, tested below.
@@ -424,13 +441,15 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
     } else {
         // Still since the last frame.
         if (subtreeBoxState_ == SubtreeBox::Settling) workOutSubtreeBox();
-        if (subtreeBounded_ && list.isOutsideVisibleArea(worldBox(world, subtreeBox_))) return;
+        if (subtreeBounded_ && (!subtreeDraws_ || list.isOutsideVisibleArea(worldBox(world, subtreeBox_))))
+            return;
     }
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);
-    if (!drawsInsideContentBox() ||
-        !list.isOutsideVisibleArea(worldBox(world, Rect(0, 0, contentSize_.width, contentSize_.height))))
+    if (drawnArea_ == DrawnArea::Anywhere ||
+        (drawnArea_ == DrawnArea::ContentBox &&
+         !list.isOutsideVisibleArea(worldBox(world, Rect(0, 0, contentSize_.width, contentSize_.height)))))
         draw(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visit(list, world);

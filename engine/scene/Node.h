@@ -86,6 +86,13 @@ class Node : public Object {
     uint8_t displayedOpacity() const {
         return parent_ && parent_->cascadeOpacity_ ? cascadedOpacity() : opacity_;
     }
+    // The displayed colour and opacity together, as quads carry them.
+    Rgba displayedTint() const {
+        if (!parent_ || !(parent_->cascadeColour_ || parent_->cascadeOpacity_))
+            return Rgba{colour_.r, colour_.g, colour_.b, opacity_};
+        const Rgb c = displayedColour();
+        return Rgba{c.r, c.g, c.b, displayedOpacity()};
+    }
     bool cascadesColour() const { return cascadeColour_; }
     bool cascadesOpacity() const { return cascadeOpacity_; }
     void setCascadeColour(bool on) { cascadeColour_ = on; }
@@ -130,14 +137,16 @@ class Node : public Object {
     void unscheduleAll();
 
     // Drawing. visit() draws the subtree in order; draw() adds the node's own quads with its
-    // world transform and displayed colour and opacity. A node whose quads all lie inside its
-    // content box (drawsInsideContentBox) is not drawn when that box lies wholly outside the
-    // list's visible area; its children are still visited. A subtree of such nodes that has
-    // kept still since the frame before, and lies wholly outside the visible area, is passed
-    // over whole.
+    // world transform and displayed colour and opacity. What a node's own quads may cover is
+    // its kind's drawn area: nothing (a plain node, an empty sprite), its content box (a
+    // sprite, a colour layer) or anywhere (text, particles). A node that draws inside its
+    // content box is not drawn when that box lies wholly outside the list's visible area; its
+    // children are still visited. A subtree of nodes that draw nothing or inside their content
+    // boxes, still since the frame before and wholly outside the visible area, is passed over.
+    enum class DrawnArea : uint8_t { Nothing, ContentBox, Anywhere };
     void visit(DrawList& list, const Transform& parentWorld);
     virtual void draw(DrawList& list, const Transform& world);
-    bool drawsInsideContentBox() const { return drawsInsideContentBox_; }
+    DrawnArea drawnArea() const { return drawnArea_; }
 
     // The C++ class name of the object ("GameScene"), without namespaces.
     std::string className() const;
@@ -145,8 +154,8 @@ class Node : public Object {
     Node();
 
   protected:
-    // For node kinds whose every quad lies inside their content box, set once when made.
-    void setDrawsInsideContentBox(bool inside) { drawsInsideContentBox_ = inside; }
+    // Node kinds that draw say where when made, or when what they draw changes.
+    void setDrawnArea(DrawnArea area);
 
   private:
     void insertSorted(Node* child);
@@ -169,7 +178,7 @@ class Node : public Object {
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
-    bool drawsInsideContentBox_ = false;
+    DrawnArea drawnArea_ = DrawnArea::Nothing;
 
     Rgb colour_;
     uint8_t opacity_ = 255;
@@ -184,13 +193,14 @@ class Node : public Object {
     mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
     mutable float cosine_ = 1, sine_ = 0;
 
-    // The box around the content boxes of the whole subtree, in the node's own space (hidden
-    // children included), worked out once the subtree has kept still for a frame and forgotten
-    // as soon as anything in it moves, grows, gains or loses a node. Bounded only when every
-    // node of the subtree draws inside its content box.
+    // The box around the content boxes the whole subtree draws in, in the node's own space
+    // (hidden children included), worked out once the subtree has kept still for a frame and
+    // forgotten as soon as anything in it moves, grows, gains or loses a node. Bounded only
+    // when no node of the subtree draws anywhere; empty when none draws at all.
     enum class SubtreeBox : uint8_t { Unknown, Settling, Known };
     SubtreeBox subtreeBoxState_ = SubtreeBox::Unknown;
     bool subtreeBounded_ = false;
+    bool subtreeDraws_ = false;
     Rect subtreeBox_;
 };
 

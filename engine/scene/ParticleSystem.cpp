@@ -211,6 +211,11 @@ uint8_t toByte(float unit) {
 
 } // namespace
 
+ParticleSystem::ParticleSystem() {
+    // Particles fly from the emitter into its parent's space.
+    setDrawnArea(DrawnArea::Anywhere);
+}
+
 ParticleSystem* ParticleSystem::createFromFile(const std::string& plistName) {
     auto* system = new ParticleSystem();
     if (!system->initWithFile(plistName)) {

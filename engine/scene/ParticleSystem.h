@@ -22,6 +22,7 @@ class ParticleSystem : public Node {
     // A system from the description resource; one that emits nothing when the description is
     // missing or malformed (logged), so a missing effect never takes the screen down.
     static ParticleSystem* createFromFile(const std::string& plistName);
+    ParticleSystem();
     bool initWithFile(const std::string& plistName);
 
     void onEnterStage() override;

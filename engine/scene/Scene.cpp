@@ -51,7 +51,7 @@ void Layer::onEnterStage() {
 }
 
 ColourLayer::ColourLayer() {
-    setDrawsInsideContentBox(true);
+    setDrawnArea(DrawnArea::ContentBox);
 }
 
 ColourLayer* ColourLayer::create(Rgba colour) {
@@ -73,8 +73,7 @@ bool ColourLayer::initWithColour(Rgba colour, float width, float height) {
 
 void ColourLayer::draw(DrawList& list, const Transform& world) {
     const Size size = contentSize();
-    const Rgb c = displayedColour();
-    const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
+    const Rgba tint = displayedTint();
     const Vertex corners[4] = {
         {world.apply(Vec2(0, size.height)), Vec2(0, 0), tint},
         {world.apply(Vec2(size.width, size.height)), Vec2(1, 0), tint},

@@ -7,10 +7,6 @@
 
 namespace spoke {
 
-Sprite::Sprite() {
-    setDrawsInsideContentBox(true);
-}
-
 Sprite* Sprite::create() {
     return makePooled(new Sprite, &Sprite::init);
 }
@@ -47,6 +43,7 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
 void Sprite::setFrame(SpriteFrame* frame) {
     frame_ = frame;
     drawnTexture_ = nullptr;
+    setDrawnArea(DrawnArea::Nothing);
     if (!frame) return;
     // The quad keeps the size the content box is given here, at the view's scale of now.
     quadSize_ = frame->pointSize();
@@ -60,14 +57,14 @@ void Sprite::setFrame(SpriteFrame* frame) {
     // Texture rows run top down, so the top edge of the quad takes the rectangle's first row.
     uv_ = Rect(px.minX() / w, px.minY() / h, px.size.width / w, px.size.height / h);
     drawnTexture_ = texture;
+    setDrawnArea(DrawnArea::ContentBox);
 }
 
 void Sprite::draw(DrawList& list, const Transform& world) {
     Texture* texture = drawnTexture_;
     if (!texture) return;
     const Size size = quadSize_;
-    const Rgb c = displayedColour();
-    const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
+    const Rgba tint = displayedTint();
     // The corners as Transform::apply gives them, bit for bit, from two products an edge.
     const Vec2 across(world.a * size.width, world.b * size.width);
     const Vec2 up(world.c * size.height, world.d * size.height);

@@ -27,9 +27,6 @@ class Sprite : public Node {
 
     void draw(DrawList& list, const Transform& world) override;
 
-  protected:
-    Sprite();
-
   private:
     Ref<SpriteFrame> frame_;
     // What draw() needs of the frame, worked out when it is set: its texture (null when there
