@@ -57,9 +57,23 @@ class DrawList {
         return hasVisibleArea_ && (box.maxX() <= visible_.minX() || box.minX() >= visible_.maxX() ||
                                    box.maxY() <= visible_.minY() || box.minY() >= visible_.maxY());
     }
+    // The same for the box around a quad's four corners.
+    bool isOutsideVisibleArea(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) const {
+        if (!hasVisibleArea_) return false;
+        // By value, so that each becomes one instruction.
+        auto lower = [](float a, float b) { return b < a ? b : a; };
+        auto higher = [](float a, float b) { return a < b ? b : a; };
+        const float minX = lower(lower(p0.x, p1.x), lower(p2.x, p3.x));
+        const float maxX = higher(higher(p0.x, p1.x), higher(p2.x, p3.x));
+        const float minY = lower(lower(p0.y, p1.y), lower(p2.y, p3.y));
+        const float maxY = higher(higher(p0.y, p1.y), higher(p2.y, p3.y));
+        return maxX <= visible_.minX() || minX >= visible_.maxX() || maxY <= visible_.minY() ||
+               minY >= visible_.maxY();
+    }
     // Appends one quad and gives its four corners to fill in, in the order TL, TR, BL, BR;
     // starts a new batch when the texture differs from the last quad's. Inline, and written in
-    // place: the scene visit calls it for every quad of every frame.
+    // place: the scene visit calls it for every quad of every frame. The caller leaves out a
+    // quad wholly outside the visible area.
     Vertex* appendQuad(Texture* texture) {
         if (batches_.empty() || batches_.back().texture != texture)
             batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(used_), 0});
@@ -69,7 +83,11 @@ class DrawList {
         used_ += 4;
         return corners;
     }
+    // Appends a quad made already; one wholly outside the visible area is left out.
     void addQuad(Texture* texture, const Vertex (&corners)[4]) {
+        if (isOutsideVisibleArea(corners[0].position, corners[1].position, corners[2].position,
+                                 corners[3].position))
+            return;
         Vertex* to = appendQuad(texture);
         for (int i = 0; i < 4; ++i)
             to[i] = corners[i];

@@ -447,10 +447,8 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(list, world);
-    if (drawnArea_ == DrawnArea::Anywhere ||
-        (drawnArea_ == DrawnArea::ContentBox &&
-         !list.isOutsideVisibleArea(worldBox(world, Rect(0, 0, contentSize_.width, contentSize_.height)))))
-        draw(list, world);
+    // Each quad wholly off the visible area is left out as it is made.
+    if (drawnArea_ != DrawnArea::Nothing) draw(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visit(list, world);
 }

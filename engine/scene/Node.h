@@ -139,10 +139,10 @@ class Node : public Object {
     // Drawing. visit() draws the subtree in order; draw() adds the node's own quads with its
     // world transform and displayed colour and opacity. What a node's own quads may cover is
     // its kind's drawn area: nothing (a plain node, an empty sprite), its content box (a
-    // sprite, a colour layer) or anywhere (text, particles). A node that draws inside its
-    // content box is not drawn when that box lies wholly outside the list's visible area; its
-    // children are still visited. A subtree of nodes that draw nothing or inside their content
-    // boxes, still since the frame before and wholly outside the visible area, is passed over.
+    // sprite, a colour layer) or anywhere (text, particles). A quad wholly outside the list's
+    // visible area is left out. A subtree of nodes that draw nothing or inside their content
+    // boxes, still since the frame before and wholly outside the visible area, is passed over
+    // without a visit.
     enum class DrawnArea : uint8_t { Nothing, ContentBox, Anywhere };
     void visit(DrawList& list, const Transform& parentWorld);
     virtual void draw(DrawList& list, const Transform& world);

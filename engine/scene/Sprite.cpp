@@ -68,12 +68,16 @@ void Sprite::draw(DrawList& list, const Transform& world) {
     // The corners as Transform::apply gives them, bit for bit, from two products an edge.
     const Vec2 across(world.a * size.width, world.b * size.width);
     const Vec2 up(world.c * size.height, world.d * size.height);
+    const Vec2 topLeft(up.x + world.tx, up.y + world.ty);
+    const Vec2 topRight(across.x + up.x + world.tx, across.y + up.y + world.ty);
+    const Vec2 bottomLeft(world.tx, world.ty);
+    const Vec2 bottomRight(across.x + world.tx, across.y + world.ty);
+    if (list.isOutsideVisibleArea(topLeft, topRight, bottomLeft, bottomRight)) return;
     Vertex* corners = list.appendQuad(texture);
-    corners[0] = {Vec2(up.x + world.tx, up.y + world.ty), Vec2(uv_.minX(), uv_.minY()), tint};
-    corners[1] = {Vec2(across.x + up.x + world.tx, across.y + up.y + world.ty), Vec2(uv_.maxX(), uv_.minY()),
-                  tint};
-    corners[2] = {Vec2(world.tx, world.ty), Vec2(uv_.minX(), uv_.maxY()), tint};
-    corners[3] = {Vec2(across.x + world.tx, across.y + world.ty), Vec2(uv_.maxX(), uv_.maxY()), tint};
+    corners[0] = {topLeft, Vec2(uv_.minX(), uv_.minY()), tint};
+    corners[1] = {topRight, Vec2(uv_.maxX(), uv_.minY()), tint};
+    corners[2] = {bottomLeft, Vec2(uv_.minX(), uv_.maxY()), tint};
+    corners[3] = {bottomRight, Vec2(uv_.maxX(), uv_.maxY()), tint};
 }
 
 } // namespace spoke

@@ -334,6 +334,28 @@ TEST_F(SpriteFrameTest, SpriteFromAFrameDrawsItsRectAtPointSize) {
     EXPECT_FLOAT_EQ(bottomRight.uv.y, px.maxY() / h);
 }
 
+TEST_F(SpriteFrameTest, ASpriteIsLeftOutOnlyWhenItsTurnedQuadLiesWhollyOffTheVisibleArea) {
+    ASSERT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
+    Sprite* sprite = Sprite::createWithFrameName("main_btn_l.png");
+    ASSERT_NE(sprite, nullptr);
+    const Size size = sprite->contentSize();
+    auto drawnAt = [&](Vec2 position, float rotation) {
+        sprite->setPosition(position);
+        sprite->setRotation(rotation);
+        DrawList list;
+        list.setVisibleArea(Rect(0, 0, 100, 100));
+        sprite->visit(list, Transform::identity());
+        return list.quadCount();
+    };
+    // Its middle half a width left of the area: the right edge touches it from outside.
+    EXPECT_EQ(drawnAt(Vec2(-size.width / 2, 50), 0), 0u);
+    EXPECT_EQ(drawnAt(Vec2(-size.width / 2 + 1, 50), 0), 1u);
+    // Turned a quarter, the same place reaches in if the sprite is taller than it is wide.
+    EXPECT_EQ(drawnAt(Vec2(-size.width / 2, 50), 90), size.height > size.width ? 1u : 0u);
+    EXPECT_EQ(drawnAt(Vec2(50, 100 + size.height / 2), 0), 0u);
+    EXPECT_EQ(drawnAt(Vec2(50, 50), 45), 1u);
+}
+
 TEST_F(SpriteFrameTest, MissingFrameIsLoggedAndGivesAnEmptySpriteThatDrawsNothing) {
     ASSERT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
     Scene* scene = startScene();
