@@ -431,12 +431,11 @@ Transform placed(const Transform& parentWorld, const Transform& toParent, bool t
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
-    if (!visible_ || (children_.empty() && drawnArea_ == DrawnArea::Nothing)) return;
+    if (!visible_) return;
+    if (children_.empty()) return visitLeaf(list, parentWorld);
     if (transformDirty_) nodeToParentTransform();
     const Transform world = placed(parentWorld, toParent_, translationOnly_);
-    // A leaf's subtree is its own content box, tested below.
-    if (children_.empty()) {
-    } else if (subtreeBoxState_ == SubtreeBox::Unknown) {
+    if (subtreeBoxState_ == SubtreeBox::Unknown) {
         subtreeBoxState_ = SubtreeBox::Settling;
     } else {
         // Still since the last frame.
@@ -446,11 +445,26 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
     }
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
-        children_[i]->visit(list, world);
+        children_[i]->visitChild(list, world);
     // Each quad wholly off the visible area is left out as it is made.
     if (drawnArea_ != DrawnArea::Nothing) draw(list, world);
     for (; i < children_.size(); ++i)
-        children_[i]->visit(list, world);
+        children_[i]->visitChild(list, world);
+}
+
+// Most nodes of a scene are leaves: their visit is made in their parent's, without a call.
+inline void Node::visitLeaf(DrawList& list, const Transform& parentWorld) {
+    if (drawnArea_ == DrawnArea::Nothing) return;
+    if (transformDirty_) nodeToParentTransform();
+    draw(list, placed(parentWorld, toParent_, translationOnly_));
+}
+
+inline void Node::visitChild(DrawList& list, const Transform& parentWorld) {
+    if (!visible_) return;
+    if (children_.empty())
+        visitLeaf(list, parentWorld);
+    else
+        visit(list, parentWorld);
 }
 
 void Node::draw(DrawList&, const Transform&) {}

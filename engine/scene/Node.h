@@ -163,6 +163,8 @@ class Node : public Object {
     void markTransformDirty();
     void forgetSubtreeBox();
     void workOutSubtreeBox();
+    void visitLeaf(DrawList& list, const Transform& parentWorld);
+    void visitChild(DrawList& list, const Transform& parentWorld);
     Rgb cascadedColour() const;
     uint8_t cascadedOpacity() const;
 
