@@ -36,11 +36,16 @@ struct RelayoutCase {
 
 const std::vector<std::string> kDistances = {"0m",      "9.98 m",   "9.99 m",   "10.00 m", "10.01 m",
                                              "99.99 m", "100.00 m", "100.01 m", "12.34 m", "-1.50 m"};
-const std::vector<std::string> kKerningPairs = {"AV",   "AVA",   "LT",   "LTy",  "Ty",
-                                                "WAVE", "WAVES", "WAVE", "XAVE", "A"};
+// "O" and "&" (and "-" and "/") have the same advance and extent but kern differently with
+// the letter after them.
+const std::vector<std::string> kKerningPairs = {"AV",   "AVA", "LT", "LTy", "Ty", "WAVE", "WAVES", "WAVE",
+                                                "XAVE", "A",   "OY", "&Y",  "-T", "/T",   "-T"};
 const std::vector<std::string> kLines = {
-    "one\ntwo", "one\ntwo\nthree", "one\nt\nthree",     "one\ntwo\nthree!", "one", "one\n",
-    "\n",       "\n\nAV\n",        "wide line\nnarrow", "wide\nnarrow"};
+    "one\ntwo", "one\ntwo\nthree", "one\nt\nthree", "one\ntwo\nthree!", "one", "one\n", "\n", "\n\nAV\n",
+    // The same length: the lines after the change keep their layout, not always their place;
+    // the last two have the same second line after a first one of one quad less.
+    "wide line\nnarrow", "WIDE line\nnarrow", "wide\nnarrow", "ab\nwide line", "AB\nwide line", "a.\nY",
+    "a \nY"};
 const std::vector<std::string> kEmpty = {"", "a", "", "abc", "ab", ""};
 // Letters of two and three bytes, sequences cut short or broken off, lone bytes, a code point
 // the font lacks; written in octal, as a hex escape would swallow the letter after it.
@@ -59,6 +64,18 @@ const std::vector<std::string> kUtf8 = {
     "\302\240A\314\201", // a no-break space (no quad), a letter and a combining accent
     "\377\376ok",        // bytes that lead nothing
     "ok",
+    // A letter and two zero-width spaces: letters of one advance whose ink ends short of it or
+    // past it, the ink alone then giving the width.
+    "T\342\200\213\342\200\213",
+    "E\342\200\213\342\200\213",
+    "F\342\200\213\342\200\213",
+    "P\342\200\213\342\200\213",
+    "Y\342\200\213\342\200\213",
+    "Z\342\200\213\342\200\213",
+    "f\342\200\213\342\200\213",
+    "t\342\200\213\342\200\213",
+    "r\342\200\213\342\200\213",
+    "T\342\200\213\342\200\213",
 };
 
 const RelayoutCase kCases[] = {
