@@ -49,9 +49,13 @@ FontAtlas::FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixel
 FontAtlas::~FontAtlas() = default;
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
+    const bool ascii = codePoint < kAscii;
+    if (ascii && asciiGlyphs_[codePoint])
+        return asciiGlyphs_[codePoint]->exists ? &asciiGlyphs_[codePoint]->glyph : nullptr;
     auto [it, fresh] = glyphs_.try_emplace(codePoint);
     Entry& entry = it->second;
     if (fresh) entry.exists = rasterise(codePoint, entry.glyph);
+    if (ascii) asciiGlyphs_[codePoint] = &entry;
     return entry.exists ? &entry.glyph : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Object.h"
 #include "base/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +75,9 @@ class FontAtlas : public Object {
     static constexpr std::size_t kAsciiPairs = kAscii * kAscii;
     static constexpr int16_t kUnknownKerning = INT16_MIN;
     mutable std::vector<int16_t> asciiKerning_;
+    // The entries of the ASCII code points asked for so far, found without hashing (a map's
+    // entries stay where they are as it grows).
+    std::array<const Entry*, kAscii> asciiGlyphs_{};
     std::vector<Ref<Texture>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0; // packing cursor on the last page
     uint64_t rasterised_ = 0;
