@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ const RelayoutCase kCases[] = {
     {"Utf8Left", kKerningFont, kPlainScale, Size(), HAlign::Left, VAlign::Top, kUtf8},
     {"Utf8Right", kGameFont, kPlainScale, Size(), HAlign::Right, VAlign::Bottom, kUtf8},
 };
+
+void PrintTo(const RelayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 uint32_t bitsOf(float value) {
     uint32_t bits;
