@@ -13,8 +13,8 @@ PACKAGES=(
     libbox2d-dev libpugixml-dev libsqlite3-dev
     # the Java host and the JNI bridge
     openjdk-17-jdk-headless
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks (DejaVu Sans: a font with kerning pairs, which the game's has not)
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
     # the asset generator: drawing, the game's font, MP3 encoding
     python3 python3-pil fonts-quicksand lame
     # headless and windowed runs without a real display

@@ -101,10 +101,10 @@ bool GameScene::initWithGameMode(GameMode mode) {
 
     char text[16];
     std::snprintf(text, sizeof text, "0%s", kDistanceUnit);
-    auto* label = spoke::Label::create(text, kGameFont, kScoreFontSize);
-    label->setAnchorPoint(spoke::Vec2(1, 0.5f));
-    label->setPosition(window.width - 20, frameBox.midY());
-    addChild(label, kScoreLabelTag, kScoreLabelTag);
+    scoreLabel_ = spoke::Label::create(text, kGameFont, kScoreFontSize);
+    scoreLabel_->setAnchorPoint(spoke::Vec2(1, 0.5f));
+    scoreLabel_->setPosition(window.width - 20, frameBox.midY());
+    addChild(scoreLabel_, kScoreLabelTag, kScoreLabelTag);
 
     auto* pause = MenuItemSpriteFrame::create("main_frame_pause.png", "main_frame_pause.png", this,
                                               &GameScene::pauseTouched);
@@ -139,7 +139,7 @@ GameLayer* GameScene::getGameLayer() const {
 }
 
 spoke::Label* GameScene::getScoreLabel() const {
-    return static_cast<spoke::Label*>(childByTag(kScoreLabelTag));
+    return scoreLabel_;
 }
 
 spoke::Menu* GameScene::getPauseMenu() const {
@@ -184,11 +184,10 @@ void GameScene::gameStart() {
 }
 
 void GameScene::showScore() {
-    // A ride reports its distance every frame; the label is laid out only when its text changes.
+    // A ride reports its distance every frame; the label lays out only what its text changes.
     char text[kDistanceTextSize];
     writeDistanceText(score_, text);
-    spoke::Label* label = getScoreLabel();
-    if (label->text() != text) label->setText(text);
+    scoreLabel_->setText(text);
 }
 
 void GameScene::updateScore(float distance) {

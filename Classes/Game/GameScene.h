@@ -113,6 +113,7 @@ class GameScene : public spoke::Scene, public PauseDelegate {
 
     GameMode gameMode_ = GameMode::Normal;
     float score_ = 0;
+    spoke::Label* scoreLabel_ = nullptr; // a child for the scene's life, shown every frame of a ride
     bool isGameStart_ = false;
     bool isGameOver_ = false;
     // The wait before the result screen, made with the scene: the fall's frame must not allocate.

@@ -48,14 +48,15 @@ FontAtlas::FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixel
 
 FontAtlas::~FontAtlas() = default;
 
-const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
+const FontAtlas::Glyph* FontAtlas::findGlyph(char32_t codePoint) {
     auto [it, fresh] = glyphs_.try_emplace(codePoint);
     Entry& entry = it->second;
     if (fresh) entry.exists = rasterise(codePoint, entry.glyph);
+    if (codePoint < kAscii) asciiGlyphs_[codePoint] = &entry;
     return entry.exists ? &entry.glyph : nullptr;
 }
 
-int FontAtlas::kerning(char32_t left, char32_t right) const {
+int FontAtlas::askKerning(char32_t left, char32_t right) const {
     if (left >= kAscii || right >= kAscii) return face_->kerning(left, right);
     // A label whose text changes every frame asks for the same few pairs again and again.
     int16_t& known = asciiKerning_[left * kAscii + right];

@@ -3,6 +3,7 @@
 #include "base/Object.h"
 #include "base/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,9 +40,18 @@ class FontAtlas : public Object {
     ~FontAtlas() override;
 
     // The glyph, rasterised on first use; null when the font has none for the code point.
-    const Glyph* glyph(char32_t codePoint);
+    const Glyph* glyph(char32_t codePoint) {
+        // Inline for the ASCII glyphs asked for before: a layout asks for each of its glyphs.
+        if (codePoint < kAscii && asciiGlyphs_[codePoint])
+            return asciiGlyphs_[codePoint]->exists ? &asciiGlyphs_[codePoint]->glyph : nullptr;
+        return findGlyph(codePoint);
+    }
     // Kerning between two neighbouring code points in pixels; 0 when the font has none.
-    int kerning(char32_t left, char32_t right) const;
+    int kerning(char32_t left, char32_t right) const {
+        if (left < kAscii && right < kAscii && asciiKerning_[left * kAscii + right] != kUnknownKerning)
+            return asciiKerning_[left * kAscii + right];
+        return askKerning(left, right);
+    }
 
     const std::string& name() const { return name_; }
     int pixelSize() const { return pixelSize_; }
@@ -55,6 +65,8 @@ class FontAtlas : public Object {
 
   private:
     FontAtlas(std::unique_ptr<FontFace> face, std::string name, int pixelSize);
+    const Glyph* findGlyph(char32_t codePoint);
+    int askKerning(char32_t left, char32_t right) const;
     bool rasterise(char32_t codePoint, Glyph& glyph);
     bool reserve(int width, int height, int& x, int& y);
     bool addPage();
@@ -74,6 +86,9 @@ class FontAtlas : public Object {
     static constexpr std::size_t kAsciiPairs = kAscii * kAscii;
     static constexpr int16_t kUnknownKerning = INT16_MIN;
     mutable std::vector<int16_t> asciiKerning_;
+    // The entries of the ASCII code points asked for so far, found without hashing (a map's
+    // entries stay where they are as it grows).
+    std::array<const Entry*, kAscii> asciiGlyphs_{};
     std::vector<Ref<Texture>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0; // packing cursor on the last page
     uint64_t rasterised_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace spoke {
 namespace {
@@ -13,13 +14,20 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kReservedGlyphs = 16;
 constexpr std::size_t kReservedLines = 4;
+// The most bytes the decoder reads for one code point.
+constexpr std::size_t kLongestSequence = 4;
+
+// How many bytes follow a UTF-8 lead byte; -1 when it leads nothing.
+int extraBytes(unsigned char lead) {
+    return lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+}
 
 // Decodes one UTF-8 sequence at `i` and moves past it; a malformed byte reads as U+FFFD.
 char32_t nextCodePoint(const std::string& text, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i++);
     if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    int extra = extraBytes(lead);
     if (extra < 0 || i + extra > text.size()) return kReplacement;
     char32_t cp = lead & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
@@ -29,6 +37,17 @@ char32_t nextCodePoint(const std::string& text, std::size_t& i) {
         ++i;
     }
     return cp;
+}
+
+// The bytes, from the lead on, that decoding a code point may look at: its whole sequence,
+// which the decoder also checks against the text's end, or the lead alone.
+std::size_t bytesRead(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : 1 + static_cast<std::size_t>(std::max(0, extraBytes(byte)));
+}
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 float contentScale() {
@@ -68,10 +87,17 @@ Label::Label() {
 
 Label::~Label() = default;
 
-void Label::setText(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    layout();
+void Label::setText(std::string_view text) {
+    const std::string_view old = text_;
+    const auto differs = std::mismatch(old.begin(), old.end(), text.begin(), text.end()).first;
+    if (differs == old.end() && text.size() == old.size()) return;
+    const std::size_t resume = firstAlteredCodePoint(static_cast<std::size_t>(differs - old.begin()));
+    // A counter's text mostly keeps its length: its bytes are copied over the old ones.
+    if (text.size() == text_.size())
+        std::char_traits<char>::copy(&text_[0], text.data(), text.size());
+    else
+        text_.assign(text.data(), text.size());
+    layoutFrom(resume);
 }
 
 void Label::setFontConfig(const FontConfig& config) {
@@ -98,22 +124,53 @@ void Label::openFont() {
 }
 
 void Label::layout() {
-    glyphs_.clear();
-    lineWidths_.clear();
+    pens_.clear();
+    lineShifts_.clear();
+    layoutFrom(0);
+}
+
+// The first code point whose decoding looks at a byte where the new text differs from the old
+// one or ends: those before it decode, and are laid out, as they were.
+inline std::size_t Label::firstAlteredCodePoint(std::size_t firstDifference) const {
+    if (pens_.empty()) return 0;
+    const auto codePoints = pens_.end() - 1; // the last pen stands past the text
+    auto first = std::partition_point(pens_.begin(), codePoints, [&](const PenState& before) {
+        return before.byte + kLongestSequence <= firstDifference;
+    });
+    while (first != codePoints && first->byte + bytesRead(text_[first->byte]) <= firstDifference)
+        ++first;
+    return static_cast<std::size_t>(first - pens_.begin());
+}
+
+void Label::layoutFrom(std::size_t codePoint) {
     // Room for a short text from the first layout on: a counter that gains a digit, the usual
     // way a label's text grows, then allocates nothing.
-    glyphs_.reserve(std::max(text_.size(), kReservedGlyphs));
+    const std::size_t room = std::max(text_.size(), kReservedGlyphs);
+    glyphs_.reserve(room);
+    pens_.reserve(room + 1);
     lineWidths_.reserve(kReservedLines);
+    lineShifts_.reserve(kReservedLines);
     if (!atlas_ || text_.empty()) {
+        pens_.clear();
+        glyphs_.clear();
+        lineWidths_.clear();
+        lineShifts_.clear();
         setContentSize(atlas_ ? dimensions_ : Size());
         return;
     }
+    const PenState start = codePoint < pens_.size() ? pens_[codePoint] : PenState();
+    pens_.resize(std::min(codePoint, pens_.size()));
+    glyphs_.resize(start.glyphCount);
+    lineWidths_.resize(start.line);
+
     // Pen positions in pixels on each line, the first baseline at 0; placed in points below.
     FontAtlas& atlas = *atlas_;
-    float pen = 0, lineRight = 0;
-    uint32_t line = 0;
-    char32_t previous = 0;
-    for (std::size_t i = 0; i < text_.size();) {
+    float pen = start.pen, lineRight = start.lineRight;
+    uint32_t line = start.line;
+    char32_t previous = start.previous;
+    for (std::size_t i = start.byte; i < text_.size();) {
+        pens_.push_back(PenState{static_cast<uint32_t>(i), pen, lineRight, line, previous,
+                                 static_cast<uint32_t>(glyphs_.size())});
         char32_t cp = nextCodePoint(text_, i);
         if (cp == '\n') {
             lineWidths_.push_back(std::max(pen, lineRight) * pointsPerPixel_);
@@ -128,10 +185,11 @@ void Label::layout() {
         previous = cp;
         if (glyph->page) {
             Glyph placed;
-            placed.quad = Rect((pen + glyph->left) * pointsPerPixel_,
-                               (glyph->top - glyph->height - line * atlas.lineSkip()) * pointsPerPixel_,
-                               glyph->width * pointsPerPixel_, glyph->height * pointsPerPixel_);
-            placed.uv = glyph->uv;
+            placed.unaligned = Rect((pen + glyph->left) * pointsPerPixel_,
+                                    (glyph->top - glyph->height - line * atlas.lineSkip()) * pointsPerPixel_,
+                                    glyph->width * pointsPerPixel_, glyph->height * pointsPerPixel_);
+            placed.uvMin = Vec2(glyph->uv.minX(), glyph->uv.minY());
+            placed.uvMax = Vec2(glyph->uv.maxX(), glyph->uv.maxY());
             placed.page = glyph->page;
             placed.line = line;
             glyphs_.push_back(placed);
@@ -139,6 +197,8 @@ void Label::layout() {
         }
         pen += glyph->advance;
     }
+    pens_.push_back(PenState{static_cast<uint32_t>(text_.size()), pen, lineRight, line, previous,
+                             static_cast<uint32_t>(glyphs_.size())});
     lineWidths_.push_back(std::max(pen, lineRight) * pointsPerPixel_);
 
     const float lineHeight = atlas.lineSkip() * pointsPerPixel_;
@@ -150,15 +210,26 @@ void Label::layout() {
     if (vAlign_ == VAlign::Center) blockTop = (size.height + blockHeight) / 2;
     if (vAlign_ == VAlign::Bottom) blockTop = blockHeight;
     setContentSize(size);
-    align(size.width, blockTop);
+    align(start.glyphCount, size.width, blockTop);
 }
 
-void Label::align(float width, float blockTop) {
+// Places the glyphs laid out again, from `firstMoved` on; all of them when a line's shift or
+// the line count (and with it the baseline) changed.
+inline void Label::align(std::size_t firstMoved, float width, float blockTop) {
     const float baseline = blockTop - atlas_->ascent() * pointsPerPixel_;
-    for (Glyph& glyph : glyphs_) {
-        float spare = width - lineWidths_[glyph.line];
-        float shift = hAlign_ == HAlign::Left ? 0 : hAlign_ == HAlign::Center ? spare / 2 : spare;
-        glyph.quad.origin = glyph.quad.origin + Vec2(shift, baseline);
+    bool allMove = lineShifts_.size() != lineWidths_.size();
+    lineShifts_.resize(lineWidths_.size());
+    for (std::size_t line = 0; line < lineWidths_.size(); ++line) {
+        const float spare = width - lineWidths_[line];
+        const float shift = hAlign_ == HAlign::Left ? 0 : hAlign_ == HAlign::Center ? spare / 2 : spare;
+        allMove = allMove || !sameBits(shift, lineShifts_[line]);
+        lineShifts_[line] = shift;
+    }
+    for (auto glyph = glyphs_.begin() + static_cast<std::ptrdiff_t>(allMove ? 0 : firstMoved);
+         glyph != glyphs_.end(); ++glyph) {
+        glyph->min = glyph->unaligned.origin + Vec2(lineShifts_[glyph->line], baseline);
+        glyph->max =
+            Vec2(glyph->min.x + glyph->unaligned.size.width, glyph->min.y + glyph->unaligned.size.height);
     }
 }
 
@@ -166,14 +237,30 @@ void Label::draw(DrawList& list, const Transform& world) {
     if (glyphs_.empty()) return;
     const Rgb c = displayedColour();
     const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
+    // Placed, neither turned nor scaled, as labels mostly are: Transform::apply would give the
+    // corner plus the offset, bit for bit, its products by one being exact and those by zero
+    // adding a zero to a corner that layout never makes -0.
+    if (world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1)
+        return drawMoved(list, Vec2(world.tx, world.ty), tint);
     for (const Glyph& glyph : glyphs_) {
-        const Rect& q = glyph.quad;
-        const Rect& uv = glyph.uv;
         const Vertex corners[4] = {
-            {world.apply(Vec2(q.minX(), q.maxY())), Vec2(uv.minX(), uv.minY()), tint},
-            {world.apply(Vec2(q.maxX(), q.maxY())), Vec2(uv.maxX(), uv.minY()), tint},
-            {world.apply(Vec2(q.minX(), q.minY())), Vec2(uv.minX(), uv.maxY()), tint},
-            {world.apply(Vec2(q.maxX(), q.minY())), Vec2(uv.maxX(), uv.maxY()), tint},
+            {world.apply(Vec2(glyph.min.x, glyph.max.y)), glyph.uvMin, tint},
+            {world.apply(glyph.max), Vec2(glyph.uvMax.x, glyph.uvMin.y), tint},
+            {world.apply(glyph.min), Vec2(glyph.uvMin.x, glyph.uvMax.y), tint},
+            {world.apply(Vec2(glyph.max.x, glyph.min.y)), glyph.uvMax, tint},
+        };
+        list.addQuad(glyph.page, corners);
+    }
+}
+
+inline void Label::drawMoved(DrawList& list, Vec2 offset, Rgba tint) const {
+    for (const Glyph& glyph : glyphs_) {
+        const Vec2 min = glyph.min + offset, max = glyph.max + offset;
+        const Vertex corners[4] = {
+            {Vec2(min.x, max.y), glyph.uvMin, tint},
+            {max, Vec2(glyph.uvMax.x, glyph.uvMin.y), tint},
+            {min, Vec2(glyph.uvMin.x, glyph.uvMax.y), tint},
+            {Vec2(max.x, min.y), glyph.uvMax, tint},
         };
         list.addQuad(glyph.page, corners);
     }
