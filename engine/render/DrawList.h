@@ -54,8 +54,12 @@ class DrawList {
     void setVisibleArea(const Rect& area);
     // True when a box (design points) shares no point's width of area with the visible area.
     bool isOutsideVisibleArea(const Rect& box) const {
-        return hasVisibleArea_ && (box.maxX() <= visible_.minX() || box.minX() >= visible_.maxX() ||
-                                   box.maxY() <= visible_.minY() || box.minY() >= visible_.maxY());
+        return isOutsideVisibleArea(box.origin, Vec2(box.maxX(), box.maxY()));
+    }
+    // The same for the box from its lowest to its highest corner.
+    bool isOutsideVisibleArea(Vec2 min, Vec2 max) const {
+        return hasVisibleArea_ && (max.x <= visible_.minX() || min.x >= visible_.maxX() ||
+                                   max.y <= visible_.minY() || min.y >= visible_.maxY());
     }
     // The same for the box around a quad's four corners.
     bool isOutsideVisibleArea(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) const {
@@ -67,8 +71,7 @@ class DrawList {
         const float maxX = higher(higher(p0.x, p1.x), higher(p2.x, p3.x));
         const float minY = lower(lower(p0.y, p1.y), lower(p2.y, p3.y));
         const float maxY = higher(higher(p0.y, p1.y), higher(p2.y, p3.y));
-        return maxX <= visible_.minX() || minX >= visible_.maxX() || maxY <= visible_.minY() ||
-               minY >= visible_.maxY();
+        return isOutsideVisibleArea(Vec2(minX, minY), Vec2(maxX, maxY));
     }
     // Appends one quad and gives its four corners to fill in, in the order TL, TR, BL, BR;
     // starts a new batch when the texture differs from the last quad's. Inline, and written in

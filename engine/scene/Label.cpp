@@ -235,8 +235,7 @@ inline void Label::align(std::size_t firstMoved, float width, float blockTop) {
 
 void Label::draw(DrawList& list, const Transform& world) {
     if (glyphs_.empty()) return;
-    const Rgb c = displayedColour();
-    const Rgba tint{c.r, c.g, c.b, displayedOpacity()};
+    const Rgba tint = displayedTint();
     // Placed, neither turned nor scaled, as labels mostly are: Transform::apply would give the
     // corner plus the offset, bit for bit, its products by one being exact and those by zero
     // adding a zero to a corner that layout never makes -0.
@@ -256,13 +255,12 @@ void Label::draw(DrawList& list, const Transform& world) {
 inline void Label::drawMoved(DrawList& list, Vec2 offset, Rgba tint) const {
     for (const Glyph& glyph : glyphs_) {
         const Vec2 min = glyph.min + offset, max = glyph.max + offset;
-        const Vertex corners[4] = {
-            {Vec2(min.x, max.y), glyph.uvMin, tint},
-            {max, Vec2(glyph.uvMax.x, glyph.uvMin.y), tint},
-            {min, Vec2(glyph.uvMin.x, glyph.uvMax.y), tint},
-            {Vec2(max.x, min.y), glyph.uvMax, tint},
-        };
-        list.addQuad(glyph.page, corners);
+        if (list.isOutsideVisibleArea(min, max)) continue;
+        Vertex* corners = list.appendQuad(glyph.page);
+        corners[0] = {Vec2(min.x, max.y), glyph.uvMin, tint};
+        corners[1] = {max, Vec2(glyph.uvMax.x, glyph.uvMin.y), tint};
+        corners[2] = {min, Vec2(glyph.uvMin.x, glyph.uvMax.y), tint};
+        corners[3] = {Vec2(max.x, min.y), glyph.uvMax, tint};
     }
 }
 
