@@ -177,6 +177,7 @@ void Node::setAnchorPoint(Vec2 anchor) {
 }
 
 void Node::setContentSize(Size size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
     markTransformDirty();
     forgetSubtreeBox();
