@@ -39,6 +39,16 @@ constexpr double kJingleDelaySeconds = 0.8;
 constexpr float kRiderOffsetX = 5;
 constexpr float kShinTurn = -30;
 constexpr float kThighTurn = 30;
+// Their cosines and sines: cos 30 degrees and sin 30 degrees.
+constexpr float kThighTurnCosine = 0.866025404f, kThighTurnSine = 0.5f;
+constexpr float kShinTurnCosine = kThighTurnCosine, kShinTurnSine = -kThighTurnSine;
+
+// Adds a turn to one given by its cosine and sine.
+void turnBy(float& cosine, float& sine, float extraCosine, float extraSine) {
+    const float c = cosine * extraCosine - sine * extraSine;
+    sine = sine * extraCosine + cosine * extraSine;
+    cosine = c;
+}
 
 // Controls.
 constexpr double kHoldIntervalSeconds = 0.085;
@@ -276,19 +286,39 @@ void GameLayer::syncSprites() {
         int tag = sprite->tag();
         if (tag == kRiderTag) position.x += kRiderOffsetX;
         float rotation = -(body->GetAngle() * kDegreesPerRadian);
-        if (tag == kFrontShinTag || tag == kBackShinTag) rotation += kShinTurn;
-        if (tag == kFrontThighTag || tag == kBackThighTag) rotation += kThighTurn;
+        // The body turns counter-clockwise by its angle, the sprite clockwise: the same cosine,
+        // the sine negated; a leg part's fixed extra turn is added by the angle-sum rule.
+        const b2Rot& q = body->GetTransform().q;
+        float cosine = q.c, sine = -q.s;
+        if (tag == kFrontShinTag || tag == kBackShinTag) {
+            rotation += kShinTurn;
+            turnBy(cosine, sine, kShinTurnCosine, kShinTurnSine);
+        }
+        if (tag == kFrontThighTag || tag == kBackThighTag) {
+            rotation += kThighTurn;
+            turnBy(cosine, sine, kThighTurnCosine, kThighTurnSine);
+        }
         sprite->setPosition(position);
-        sprite->setRotation(rotation);
+        sprite->setRotation(rotation, cosine, sine);
     }
 }
 
 void GameLayer::leanRider() {
     b2Vec2 d = rig_.torso->GetPosition() - rig_.wheel->GetPosition();
     float lean = std::atan2(d.y, d.x) * -kDegreesPerRadian + 90;
-    rider_->setRotation(lean);
-    rig_.frontPedalSprite->setRotation(lean);
-    rig_.backPedalSprite->setRotation(lean);
+    const float length = d.Length();
+    if (length == 0) {
+        rider_->setRotation(lean);
+        rig_.frontPedalSprite->setRotation(lean);
+        rig_.backPedalSprite->setRotation(lean);
+        return;
+    }
+    // Turned clockwise from upright to the line from the wheel to the torso: its cosine and
+    // sine are that line's rise and run.
+    const float cosine = d.y / length, sine = d.x / length;
+    rider_->setRotation(lean, cosine, sine);
+    rig_.frontPedalSprite->setRotation(lean, cosine, sine);
+    rig_.backPedalSprite->setRotation(lean, cosine, sine);
 }
 
 float GameLayer::holdForce(float vx) {

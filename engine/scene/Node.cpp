@@ -208,6 +208,15 @@ void Node::setRotation(float degreesClockwise) {
     markTransformDirty();
 }
 
+void Node::setRotation(float degreesClockwise, float cosine, float sine) {
+    if (degreesClockwise == rotation_) return;
+    rotation_ = degreesClockwise;
+    turnedBy_ = degreesClockwise;
+    cosine_ = cosine;
+    sine_ = sine;
+    markTransformDirty();
+}
+
 void Node::markTransformDirty() {
     transformDirty_ = true;
     // The node's box in its parent's space moved.

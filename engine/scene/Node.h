@@ -73,6 +73,9 @@ class Node : public Object {
     void setScaleY(float sy);
     float rotation() const { return rotation_; }
     void setRotation(float degreesClockwise);
+    // The same with the cosine and sine of the turn known already (a physics body's), so that
+    // they are not worked out again; the caller keeps them true to the angle.
+    void setRotation(float degreesClockwise, float cosine, float sine);
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
 

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace spoke {
@@ -535,6 +537,33 @@ TEST_F(NodeTest, AHiddenChildInViewIsDrawnOnceShownUnderAStillGroup) {
         ASSERT_EQ(g.draw(), std::vector<int>{}) << "frame " << frame;
     hidden->setVisible(true);
     EXPECT_EQ(g.draw(), std::vector<int>{4});
+}
+
+TEST_F(NodeTest, ATurnGivenWithItsCosineAndSinePlacesTheNodeAsTheAngleAlone) {
+    constexpr float kRadiansPerDegree = 3.14159265f / 180;
+    for (float degrees : {0.0f, 30.0f, -45.0f, 90.0f, 180.0f, 271.5f}) {
+        SCOPED_TRACE(degrees);
+        Node* given = Node::create();
+        Node* alone = Node::create();
+        for (Node* node : {given, alone}) {
+            node->setContentSize(Size(40, 20));
+            node->setAnchorPoint(Vec2(0.5f, 0.25f));
+            node->setPosition(7, -3);
+            node->setScale(2, 0.5f);
+        }
+        const float radians = degrees * kRadiansPerDegree;
+        given->setRotation(degrees, std::cos(radians), std::sin(radians));
+        alone->setRotation(degrees);
+        EXPECT_FLOAT_EQ(given->rotation(), degrees);
+        const Transform a = given->nodeToParentTransform(), b = alone->nodeToParentTransform();
+        for (auto [x, y] :
+             {std::pair{a.a, b.a}, {a.b, b.b}, {a.c, b.c}, {a.d, b.d}, {a.tx, b.tx}, {a.ty, b.ty}})
+            EXPECT_NEAR(x, y, 1e-4f);
+        // Turned on by the angle alone, it works out its own.
+        given->setRotation(degrees + 60);
+        alone->setRotation(degrees + 60);
+        EXPECT_NEAR(given->nodeToParentTransform().b, alone->nodeToParentTransform().b, 1e-6f);
+    }
 }
 
 TEST_F(NodeTest, WithoutAVisibleAreaEverythingIsDrawn) {

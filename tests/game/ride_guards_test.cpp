@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kPtm = GameLayer::kPointsPerMetre;
 constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kRadiansPerDegree = 1 / kDegreesPerRadian;
 constexpr spoke::Rgb kPressedGrey{166, 166, 166};
 // The hands swing between these angles, and never past them.
 constexpr float kSwingLow = -30;
@@ -140,6 +141,13 @@ TEST_P(SpriteSyncTest, EachSpriteTakesItsBodysPlaceWithItsCorrection) {
     EXPECT_FLOAT_EQ(sprite->y(), body->GetPosition().y * kPtm);
     const float rotation = part.followsLean ? lean() : -(body->GetAngle() * kDegreesPerRadian) + part.turn;
     EXPECT_NEAR(sprite->rotation(), rotation, 1e-3f);
+    // Drawn turned by that rotation, whichever way its sine and cosine were found.
+    const float radians = sprite->rotation() * kRadiansPerDegree;
+    const spoke::Transform placed = sprite->nodeToParentTransform();
+    EXPECT_NEAR(placed.a, std::cos(radians) * sprite->scaleX(), 1e-5f);
+    EXPECT_NEAR(placed.b, -std::sin(radians) * sprite->scaleX(), 1e-5f);
+    EXPECT_NEAR(placed.c, std::sin(radians) * sprite->scaleY(), 1e-5f);
+    EXPECT_NEAR(placed.d, std::cos(radians) * sprite->scaleY(), 1e-5f);
     ASSERT_GT(std::fabs(lean()), 5) << "the rider leans, so a missed lean shows";
 }
 
