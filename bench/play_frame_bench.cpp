@@ -9,6 +9,7 @@
 #include "FrameRate.h"
 #include "Game/GameLayer.h"
 #include "Game/GameScene.h"
+#include "Game/WorldStep.h"
 #include "Screens/TitleLayer.h"
 #include "Utils/SoundManager.h"
 #include "base/ResourcePaths.h"
@@ -24,8 +25,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -128,6 +131,39 @@ class Player {
     bool onRight_ = true;
 };
 
+// A run started on a fresh play scene and ridden for `frames` frames by a fresh player: the
+// same world every time, frame for frame. Null layer when the run could not start.
+struct FreshRide {
+    GameLayer* layer = nullptr;
+    std::unique_ptr<Player> player;
+};
+
+FreshRide rideFresh(benchmark::State& state, int frames) {
+    setUpEngine();
+    FreshRide ride;
+    GameScene* scene = GameScene::createWithGameMode(GameMode::Normal);
+    if (!scene) {
+        state.SkipWithError("the play scene could not be built");
+        return ride;
+    }
+    SceneRunner::shared().setRenderer(nullptr);
+    SceneRunner::shared().runFirstScene(scene);
+    runFrames(1);
+    touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
+    touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
+    if (!riding()) {
+        state.SkipWithError("the first lift did not start the run");
+        return ride;
+    }
+    ride.layer = scene->getGameLayer();
+    ride.player = std::make_unique<Player>(ride.layer);
+    for (int i = 0; i < frames && riding(); ++i) {
+        ride.player->steer();
+        runFrames(1);
+    }
+    return ride;
+}
+
 // A run in progress on a fresh play scene, ridden for the warm-up. A long measurement can
 // outlast one ride: should the rider fall anyway, a new run starts, outside the measurement.
 class Ride {
@@ -152,22 +188,9 @@ class Ride {
 
   private:
     void begin() {
-        setUpEngine();
-        layer_ = nullptr;
-        GameScene* scene = GameScene::createWithGameMode(GameMode::Normal);
-        if (!scene) return state_.SkipWithError("the play scene could not be built");
-        SceneRunner::shared().setRenderer(nullptr);
-        SceneRunner::shared().runFirstScene(scene);
-        runFrames(1);
-        touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
-        touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
-        if (!riding()) return state_.SkipWithError("the first lift did not start the run");
-        layer_ = scene->getGameLayer();
-        player_ = std::make_unique<Player>(layer_);
-        for (int i = 0; i < kWarmUpFrames && riding(); ++i) {
-            player_->steer();
-            runFrames(1);
-        }
+        FreshRide ride = rideFresh(state_, kWarmUpFrames);
+        layer_ = ride.layer;
+        player_ = std::move(ride.player);
     }
     benchmark::State& state_;
     GameLayer* layer_ = nullptr;
@@ -258,6 +281,88 @@ void BM_PlayWorldStep(benchmark::State& state) {
     SceneRunner::shared().shutdown();
 }
 BENCHMARK(BM_PlayWorldStep)->UseManualTime();
+
+// Everything a world's next step depends on, folded into one number: each body's place, turn,
+// speeds and sleep, each joint's accumulated impulses (as forces) and each contact's.
+uint64_t worldFingerprint(b2World& world) {
+    uint64_t hash = 1469598103934665603ull;
+    auto fold = [&hash](float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        for (float v : {body->GetPosition().x, body->GetPosition().y, body->GetAngle(),
+                        body->GetLinearVelocity().x, body->GetLinearVelocity().y, body->GetAngularVelocity()})
+            fold(v);
+        fold(body->IsAwake() ? 1.0f : 0.0f);
+    }
+    for (b2Joint* joint = world.GetJointList(); joint; joint = joint->GetNext()) {
+        fold(joint->GetReactionForce(1).x);
+        fold(joint->GetReactionForce(1).y);
+        fold(joint->GetReactionTorque(1));
+    }
+    for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+        const b2Manifold* manifold = contact->GetManifold();
+        fold(contact->IsTouching() ? 1.0f : 0.0f);
+        for (int i = 0; i < manifold->pointCount; ++i) {
+            fold(manifold->points[i].normalImpulse);
+            fold(manifold->points[i].tangentImpulse);
+        }
+    }
+    return hash;
+}
+
+// Where in a ride the samples are taken: from the warm-up on, a second apart.
+constexpr int kReplayedFrames[] = {120, 180, 240, 300, 360, 420, 480, 540, 600};
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The frame beside the bare b2World::Step of the very same world, each called and timed whole.
+// Replaying a fresh ride to the same frame restores its world exactly (checked: places, speeds,
+// joint and contact impulses), so one replay gives the frame its world and the next gives the
+// bare step the same one; both follow a replay, so neither finds the caches warmer.
+void BM_PlayFrameBesideReplayedStep(benchmark::State& state) {
+    std::vector<double> frames, steps;
+    std::size_t sample = 0;
+    for (auto _ : state) {
+        const int at = kReplayedFrames[sample++ % std::size(kReplayedFrames)];
+        FreshRide forFrame = rideFresh(state, at);
+        if (!forFrame.layer) break;
+        if (!riding()) return state.SkipWithError("the replayed ride fell before its sample");
+        const uint64_t fingerprint = worldFingerprint(*forFrame.layer->getWorld());
+        const Clock::time_point t0 = Clock::now();
+        SceneRunner::shared().frame(kFrameSeconds);
+        const Clock::time_point t1 = Clock::now();
+
+        FreshRide forStep = rideFresh(state, at);
+        if (!forStep.layer) break;
+        b2World& world = *forStep.layer->getWorld();
+        if (worldFingerprint(world) != fingerprint)
+            return state.SkipWithError("replaying the ride did not restore its world");
+        const Clock::time_point t2 = Clock::now();
+        world.Step(kFrameSeconds, kVelocityIterations, kPositionIterations);
+        const Clock::time_point t3 = Clock::now();
+
+        frames.push_back(seconds(t0, t1));
+        steps.push_back(seconds(t2, t3));
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    if (frames.empty()) return;
+    double frameSum = 0, stepSum = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        frameSum += frames[i];
+        stepSum += steps[i];
+    }
+    state.counters["frame_per_step"] = frameSum / stepSum;
+    state.counters["median_frame_per_step"] = median(frames) / median(steps);
+    state.counters["step_us"] = stepSum / static_cast<double>(steps.size()) * 1e6;
+    SceneRunner::shared().shutdown();
+}
+BENCHMARK(BM_PlayFrameBesideReplayedStep)->Iterations(900)->UseManualTime();
 
 // A drawn frame of the ride, rasterised off-screen at a phone's size, beside the floor of the
 // same quads each drawn with its cheapest SDL call, interleaved frame by frame so drift in the
