@@ -32,6 +32,7 @@ void Scheduler::scheduleEveryFrame(Node* target) {
 
 void Scheduler::unscheduleEveryFrame(Node* target) {
     std::replace(everyFrame_.begin(), everyFrame_.end(), target, static_cast<Node*>(nullptr));
+    anyRemoved_ = true;
     if (!ticking_) removeStale();
 }
 
@@ -66,6 +67,7 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 
 void Scheduler::unscheduleAll(Node* target) {
     std::replace(everyFrame_.begin(), everyFrame_.end(), target, static_cast<Node*>(nullptr));
+    anyRemoved_ = true;
     removeTimersWhere([target](const Timer& t) { return t.target == target; });
 }
 
@@ -92,21 +94,29 @@ void Scheduler::tick(float dt) {
 
 void Scheduler::fire(Timer& timer) {
     auto since = static_cast<float>(timer.elapsed);
-    if (timer.once)
+    if (timer.once) {
         timer.removed = true;
-    else
+        anyRemoved_ = true;
+    } else {
         timer.elapsed = timer.interval > 0 ? std::max(0.0, timer.elapsed - timer.interval) : 0.0;
+    }
     timer.callback(since);
 }
 
 template <class Match> void Scheduler::removeTimersWhere(Match match) {
     for (auto* list : {&timers_, &adding_})
         for (Timer& t : *list)
-            if (!t.removed && match(t)) t.removed = true;
+            if (!t.removed && match(t)) {
+                t.removed = true;
+                anyRemoved_ = true;
+            }
     if (!ticking_) removeStale();
 }
 
 void Scheduler::removeStale() {
+    // Most frames remove nothing.
+    if (!anyRemoved_) return;
+    anyRemoved_ = false;
     everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), nullptr), everyFrame_.end());
     // Destroying a callback can destroy the nodes it holds, whose destructors call back in here:
     // the lists are settled before anything is destroyed. The room for the stale timers is

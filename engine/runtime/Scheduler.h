@@ -53,6 +53,7 @@ class Scheduler {
     std::vector<Timer> adding_; // scheduled during a tick; joins after it
     std::vector<Timer> stale_;  // room for removeStale, empty between calls
     bool ticking_ = false;
+    bool anyRemoved_ = false; // something is marked removed and not yet swept
 };
 
 } // namespace spoke
