@@ -8,6 +8,22 @@ namespace {
 constexpr std::size_t kFirstRoomQuads = 64;
 } // namespace
 
+DrawList::DrawList(const DrawList& other)
+    : vertices_(other.vertices_.begin(), other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.used_)),
+      used_(other.used_), batches_(other.batches_), visible_(other.visible_),
+      hasVisibleArea_(other.hasVisibleArea_) {}
+
+DrawList& DrawList::operator=(const DrawList& other) {
+    if (this == &other) return *this;
+    vertices_.assign(other.vertices_.begin(),
+                     other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.used_));
+    used_ = other.used_;
+    batches_ = other.batches_;
+    visible_ = other.visible_;
+    hasVisibleArea_ = other.hasVisibleArea_;
+    return *this;
+}
+
 void DrawList::clear() {
     used_ = 0;
     batches_.clear();

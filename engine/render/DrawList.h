@@ -46,6 +46,11 @@ class VertexSpan {
 // frame allocates nothing.
 class DrawList {
   public:
+    DrawList() = default;
+    // A copy holds this frame's quads, without the room kept for more.
+    DrawList(const DrawList& other);
+    DrawList& operator=(const DrawList& other);
+
     // Empties the list; the visible area stays.
     void clear();
     // Makes room for that many quads, so that frames up to that size never grow the list.
