@@ -412,8 +412,8 @@ void Node::unscheduleAll() {
 namespace {
 
 // The box around a rectangle once transformed, from its centre and half extents: what
-// Transform::applyToRect gives, in fewer steps, for every node of every frame.
-[[gnu::always_inline]] inline Rect worldBox(const Transform& t, const Rect& r) {
+// Transform::applyToRect gives, in fewer steps, for every group of every frame.
+Rect worldBox(const Transform& t, const Rect& r) {
     const Size size = r.size;
     const Vec2 mid = t.apply(Vec2(r.midX(), r.midY()));
     const float halfWidth = (std::abs(t.a) * size.width + std::abs(t.c) * size.height) / 2;

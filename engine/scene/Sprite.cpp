@@ -60,6 +60,11 @@ void Sprite::setFrame(SpriteFrame* frame) {
     setDrawnArea(DrawnArea::ContentBox);
 }
 
+void Sprite::setContentSize(Size size) {
+    Node::setContentSize(size);
+    if (drawnTexture_) setDrawnArea(size == quadSize_ ? DrawnArea::ContentBox : DrawnArea::Anywhere);
+}
+
 void Sprite::draw(DrawList& list, const Transform& world) {
     Texture* texture = drawnTexture_;
     if (!texture) return;

@@ -26,6 +26,8 @@ class Sprite : public Node {
     void setFrame(SpriteFrame* frame);
 
     void draw(DrawList& list, const Transform& world) override;
+    // A content box set to other than the frame's size no longer bounds the quad drawn.
+    void setContentSize(Size size) override;
 
   private:
     Ref<SpriteFrame> frame_;

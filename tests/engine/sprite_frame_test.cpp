@@ -356,6 +356,28 @@ TEST_F(SpriteFrameTest, ASpriteIsLeftOutOnlyWhenItsTurnedQuadLiesWhollyOffTheVis
     EXPECT_EQ(drawnAt(Vec2(50, 50), 45), 1u);
 }
 
+TEST_F(SpriteFrameTest, ASpriteWithALesserContentBoxIsStillDrawnWhereItsQuadReaches) {
+    ASSERT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
+    Sprite* sprite = Sprite::createWithFrameName("main_btn_l.png");
+    ASSERT_NE(sprite, nullptr);
+    const Size frameSize = sprite->contentSize();
+    // A still group whose content boxes all lie left of the area; the sprite's quad, anchored
+    // at its left edge, reaches into it.
+    Node* root = Node::create();
+    Node* group = Node::create();
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setContentSize(Size(1, 1));
+    sprite->setPosition(-frameSize.width / 2, 50);
+    group->addChild(sprite);
+    root->addChild(group);
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawList list;
+        list.setVisibleArea(Rect(0, 0, 100, 100));
+        root->visit(list, Transform::identity());
+        EXPECT_EQ(list.quadCount(), 1u) << "frame " << frame;
+    }
+}
+
 TEST_F(SpriteFrameTest, MissingFrameIsLoggedAndGivesAnEmptySpriteThatDrawsNothing) {
     ASSERT_TRUE(SpriteFrameCache::shared().addSheet(kRealSheet));
     Scene* scene = startScene();
