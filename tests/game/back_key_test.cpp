@@ -7,6 +7,7 @@
 #include "Screens/TitleLayer.h"
 
 #include "screens_fixture.h"
+#include "title_screen.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -162,10 +163,9 @@ TEST_F(BackKeyTest, BeforeTheFirstTapAndAfterTheFallItDoesNothing) {
 }
 
 TEST_F(BackKeyTest, WithTheHelpBookOpenItClosesTheBookAndAsksForNoExitAdvert) {
-    TitleLayer* title = static_cast<TitleLayer*>(TitleLayer::scene());
-    show(title);
+    TitleLayer* title = screens::showTitle();
     runFrames(1);
-    tap(title->childByTag(kIconMenuTag)->childByTag(kHelpTag));
+    tap(screens::item(title, kIconMenuTag, kHelpTag));
     ASSERT_TRUE(dynamic_cast<HelpLayer*>(title->childByTag(kHelpBookTag)));
     forget();
     backKey(nullptr);

@@ -2,6 +2,7 @@
 #include "Screens/TitleLayer.h"
 
 #include "screens_fixture.h"
+#include "title_screen.h"
 
 #include "Game/GameScene.h"
 #include "Utils/SoundManager.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+using screens::item;
+using screens::showTitle;
 using spoke::Node;
 using spoke::Vec2;
 
@@ -29,15 +32,6 @@ constexpr int kCloseMenuTag = HelpLayer::kTagCloseMenu;
 // Frames for the book's 0.2 s closing fade, and a few to spare.
 constexpr int kCloseFrames = 20;
 
-TitleLayer* showTitle() {
-    auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
-    spoke::SceneRunner::shared().runFirstScene(title);
-    return title;
-}
-Node* item(Node* title, int menuTag, int itemTag) {
-    Node* menu = title->childByTag(menuTag);
-    return menu ? menu->childByTag(itemTag) : nullptr;
-}
 void tapAt(Vec2 point) {
     spoke::Touch touch;
     touch.location = touch.previousLocation = touch.startLocation = point;

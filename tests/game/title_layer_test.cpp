@@ -1,6 +1,7 @@
 #include "Screens/TitleLayer.h"
 
 #include "screens_fixture.h"
+#include "title_screen.h"
 
 #include "Game/GameScene.h"
 #include "Utils/CommonFunction.h"
@@ -19,7 +20,9 @@
 
 namespace {
 
+using screens::item;
 using screens::PhoneTest;
+using screens::showTitle;
 using spoke::Node;
 
 constexpr int kMainMenuTag = 7;
@@ -41,15 +44,6 @@ int now() {
     return static_cast<int>(std::time(nullptr));
 }
 
-TitleLayer* showTitle() {
-    auto* title = static_cast<TitleLayer*>(TitleLayer::scene());
-    spoke::SceneRunner::shared().runFirstScene(title);
-    return title;
-}
-Node* item(Node* title, int menuTag, int itemTag) {
-    Node* menu = title->childByTag(menuTag);
-    return menu ? menu->childByTag(itemTag) : nullptr;
-}
 spoke::ToggleMenuItem* soundToggle(Node* title) {
     return dynamic_cast<spoke::ToggleMenuItem*>(item(title, kIconMenuTag, kSoundToggleTag));
 }
