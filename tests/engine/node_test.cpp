@@ -7,10 +7,11 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -56,13 +57,26 @@ ColourLayer* marker(uint8_t id) {
     return ColourLayer::create(Rgba{id, 0, 0, 255}, 10, 10);
 }
 
-std::vector<int> drawnIds(Node* root) {
-    DrawList list;
-    root->visit(list, Transform::identity());
+// The markers a draw list holds, in drawing order.
+std::vector<int> idsOf(const DrawList& list) {
     std::vector<int> ids;
     for (std::size_t i = 0; i < list.vertices().size(); i += 4)
         ids.push_back(list.vertices()[i].colour.r);
     return ids;
+}
+
+std::vector<int> drawnIds(Node* root) {
+    DrawList list;
+    root->visit(list, Transform::identity());
+    return idsOf(list);
+}
+
+// The same with only the visible area drawn.
+std::vector<int> drawnIdsWithin(Node* root, const Rect& visible) {
+    DrawList list;
+    list.setVisibleArea(visible);
+    root->visit(list, Transform::identity());
+    return idsOf(list);
 }
 
 std::vector<int> childIds(const Node* parent) {
@@ -431,23 +445,11 @@ TEST_P(CullTest, ANodeWhollyOffTheVisibleAreaIsNotDrawnButItsChildrenAreVisited)
     placed->addChild(child);
     root->addChild(placed);
 
-    DrawList list;
-    list.setVisibleArea(Rect(0, 0, 100, 100));
-    root->visit(list, Transform::identity());
-    std::vector<int> ids;
-    for (std::size_t i = 0; i < list.vertices().size(); i += 4)
-        ids.push_back(list.vertices()[i].colour.r);
     const std::vector<int> expected = GetParam().drawn ? std::vector<int>{1, 2} : std::vector<int>{2};
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(drawnIdsWithin(root, Rect(0, 0, 100, 100)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Placements, CullTest, ::testing::ValuesIn(kCullCases),
-                         [](const ::testing::TestParamInfo<CullCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Placements, CullTest, ::testing::ValuesIn(kCullCases), CaseName());
 
 // A still group wholly off the visible area, with a child and a grandchild also off it.
 struct OffScreenGroup {
@@ -461,15 +463,7 @@ struct OffScreenGroup {
         child->addChild(grandchild);
         root->addChild(group);
     }
-    std::vector<int> draw() const {
-        DrawList list;
-        list.setVisibleArea(Rect(0, 0, 100, 100));
-        root->visit(list, Transform::identity());
-        std::vector<int> ids;
-        for (std::size_t i = 0; i < list.vertices().size(); i += 4)
-            ids.push_back(list.vertices()[i].colour.r);
-        return ids;
-    }
+    std::vector<int> draw() const { return drawnIdsWithin(root, Rect(0, 0, 100, 100)); }
 };
 
 struct StillGroupCase {
@@ -519,13 +513,7 @@ TEST_P(StillGroupTest, AStillGroupOffTheVisibleAreaIsDrawnAgainOnceAChangeBrings
     EXPECT_EQ(g.draw(), drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, StillGroupTest, ::testing::ValuesIn(kStillGroupCases),
-                         [](const ::testing::TestParamInfo<StillGroupCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, StillGroupTest, ::testing::ValuesIn(kStillGroupCases), CaseName());
 
 TEST_F(NodeTest, AHiddenChildInViewIsDrawnOnceShownUnderAStillGroup) {
     OffScreenGroup g;

@@ -1,5 +1,5 @@
 #include "base/Log.h"
-#include "engine/case_name.h"
+#include "case_name.h"
 #include "render/DrawList.h"
 #include "scene/ParticleSystem.h"
 #include "scratch_folder.h"

@@ -5,11 +5,12 @@
 #include "render/sdl/SdlRenderer.h"
 #include "scratch_folder.h"
 
+#include "case_name.h"
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,13 +177,7 @@ TEST_P(RendererCallTest, EachQuadGoesToTheCheapestCall) {
     EXPECT_EQ(renderer->lastFrameDrawCalls(), static_cast<int>(GetParam().calls.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Quads, RendererCallTest, ::testing::ValuesIn(kCallCases),
-                         [](const ::testing::TestParamInfo<CallCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Quads, RendererCallTest, ::testing::ValuesIn(kCallCases), CaseName());
 
 TEST_F(RendererTest, CopiesFillsAndGeometryKeepTheDrawingOrder) {
     Ref<Texture> green = solidTexture(Rgba{0, 255, 0, 255}, "green");

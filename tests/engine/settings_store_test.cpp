@@ -1,6 +1,6 @@
 #include "base/Log.h"
 #include "base/Trace.h"
-#include "engine/case_name.h"
+#include "case_name.h"
 #include "storage/SettingsStore.h"
 
 #include "scratch_folder.h"

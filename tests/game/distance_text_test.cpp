@@ -1,8 +1,9 @@
 #include "Utils/DistanceText.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,13 +47,7 @@ TEST_P(DistanceTextTest, ReadsAsPrintfWritesIt) {
     EXPECT_EQ(distanceText(GetParam().hundredths), printed(GetParam().hundredths));
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, DistanceTextTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DistanceCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Distances, DistanceTextTest, ::testing::ValuesIn(kCases), CaseName());
 
 TEST(DistanceTextSweepTest, EveryDistanceOfARideReadsAsPrintfWritesIt) {
     // Distances a ride reports (points moved, fractions included), and random ones of any size.
