@@ -306,16 +306,11 @@ void GameLayer::syncSprites() {
 void GameLayer::leanRider() {
     b2Vec2 d = rig_.torso->GetPosition() - rig_.wheel->GetPosition();
     float lean = std::atan2(d.y, d.x) * -kDegreesPerRadian + 90;
-    const float length = d.Length();
-    if (length == 0) {
-        rider_->setRotation(lean);
-        rig_.frontPedalSprite->setRotation(lean);
-        rig_.backPedalSprite->setRotation(lean);
-        return;
-    }
     // Turned clockwise from upright to the line from the wheel to the torso: its cosine and
-    // sine are that line's rise and run.
-    const float cosine = d.y / length, sine = d.x / length;
+    // sine are that line's rise and run. Where the two meet, the line is read as atan2 reads
+    // it, pointing right: a quarter turn.
+    const float length = d.Length();
+    const float cosine = length > 0 ? d.y / length : 0, sine = length > 0 ? d.x / length : 1;
     rider_->setRotation(lean, cosine, sine);
     rig_.frontPedalSprite->setRotation(lean, cosine, sine);
     rig_.backPedalSprite->setRotation(lean, cosine, sine);

@@ -149,7 +149,6 @@ class Node : public Object {
     enum class DrawnArea : uint8_t { Nothing, ContentBox, Anywhere };
     void visit(DrawList& list, const Transform& parentWorld);
     virtual void draw(DrawList& list, const Transform& world);
-    DrawnArea drawnArea() const { return drawnArea_; }
 
     // The C++ class name of the object ("GameScene"), without namespaces.
     std::string className() const;
