@@ -19,6 +19,7 @@
 
 namespace {
 
+using screens::tapAt;
 using spoke::Key;
 using spoke::Node;
 using spoke::Vec2;
@@ -32,12 +33,6 @@ const Vec2 kOpenGround(160, 300);
 // Frames for the help book's 0.2 s closing fade, and a few to spare.
 constexpr int kCloseFrames = 20;
 
-void tapAt(Vec2 point) {
-    spoke::Touch touch;
-    touch.location = touch.previousLocation = touch.startLocation = point;
-    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
-    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
-}
 void press(Key key) {
     spoke::EventDispatcher::shared().dispatchKey(key, true);
 }

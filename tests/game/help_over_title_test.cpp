@@ -16,6 +16,7 @@ namespace {
 
 using screens::item;
 using screens::showTitle;
+using screens::tapAt;
 using spoke::Node;
 using spoke::Vec2;
 
@@ -32,13 +33,6 @@ constexpr int kCloseMenuTag = HelpLayer::kTagCloseMenu;
 // Frames for the book's 0.2 s closing fade, and a few to spare.
 constexpr int kCloseFrames = 20;
 
-void tapAt(Vec2 point) {
-    spoke::Touch touch;
-    touch.location = touch.previousLocation = touch.startLocation = point;
-    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
-    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
-}
-
 // A point of the window a player may touch while the book is open.
 struct Spot {
     const char* name;
@@ -48,16 +42,11 @@ std::ostream& operator<<(std::ostream& out, const Spot& spot) {
     return out << spot.name;
 }
 
-Vec2 centreOf(Node* node) {
-    const spoke::Size size = node->contentSize();
-    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-}
-
 const Spot kSpots[] = {
-    {"Start", [](Node* t) { return centreOf(item(t, kMainMenuTag, kStartTag)); }},
-    {"MakersPage", [](Node* t) { return centreOf(item(t, kMainMenuTag, kMakerPageTag)); }},
-    {"MoreApps", [](Node* t) { return centreOf(item(t, kMoreMenuTag, kMoreAppsTag)); }},
-    {"SoundToggle", [](Node* t) { return centreOf(item(t, kIconMenuTag, kSoundToggleTag)); }},
+    {"Start", [](Node* t) { return screens::worldCentre(item(t, kMainMenuTag, kStartTag)); }},
+    {"MakersPage", [](Node* t) { return screens::worldCentre(item(t, kMainMenuTag, kMakerPageTag)); }},
+    {"MoreApps", [](Node* t) { return screens::worldCentre(item(t, kMoreMenuTag, kMoreAppsTag)); }},
+    {"SoundToggle", [](Node* t) { return screens::worldCentre(item(t, kIconMenuTag, kSoundToggleTag)); }},
     {"BottomLeftCorner", [](Node*) { return Vec2(1, 1); }},
     {"TopRightCorner", [](Node*) { return Vec2(479, 319); }},
 };
@@ -68,7 +57,7 @@ class LandscapeHelpTest : public screens::LandscapeTest, public ::testing::WithP
 TEST_P(LandscapeHelpTest, TheBackdropCoversTheWindowAndATouchAnywhereOnlyClosesTheBook) {
     TitleLayer* title = showTitle();
     runFrames(1);
-    tapAt(centreOf(item(title, kIconMenuTag, kHelpTag)));
+    tapAt(screens::worldCentre(item(title, kIconMenuTag, kHelpTag)));
     Node* book = title->childByTag(kHelpBookTag);
     ASSERT_NE(book, nullptr);
     const Node* backdrop = book->childByTag(kCloseMenuTag)->children().front();

@@ -62,6 +62,20 @@ inline ::testing::AssertionResult samePoint(spoke::Vec2 actual, spoke::Vec2 expe
                                          << expected.x << ", " << expected.y << ")";
 }
 
+// Where a finger lands on a node: the centre of its content, in world points.
+inline spoke::Vec2 worldCentre(const spoke::Node* node) {
+    const spoke::Size size = node->contentSize();
+    return node->convertToWorldSpace(spoke::Vec2(size.width / 2, size.height / 2));
+}
+
+// A finger down and up at a point of the window (world points), as the device reports it.
+inline void tapAt(spoke::Vec2 point) {
+    spoke::Touch touch;
+    touch.location = touch.previousLocation = touch.startLocation = point;
+    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
+    spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
+}
+
 struct TraceEvent {
     std::string name;
     std::string fields;
@@ -96,22 +110,13 @@ class ScreenTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             spoke::SceneRunner::shared().frame(kFrameSeconds);
     }
-    // Where a finger lands on a node: the centre of its content, in world points.
-    static spoke::Vec2 worldCentre(const spoke::Node* node) {
-        const spoke::Size size = node->contentSize();
-        return node->convertToWorldSpace(spoke::Vec2(size.width / 2, size.height / 2));
-    }
-    // A finger down and up on the node, as the device reports it; a node that is not there is a
-    // failure, not a crash.
+    // A tap on the node's centre; a node that is not there is a failure, not a crash.
     static void tap(const spoke::Node* node) {
         if (!node) {
             ADD_FAILURE() << "no node to tap";
             return;
         }
-        spoke::Touch touch;
-        touch.location = touch.previousLocation = touch.startLocation = worldCentre(node);
-        spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Began, {touch});
-        spoke::EventDispatcher::shared().dispatchTouches(spoke::TouchPhase::Ended, {touch});
+        tapAt(worldCentre(node));
     }
     static void pressAndRelease(spoke::Key key) {
         spoke::EventDispatcher::shared().dispatchKey(key, true);
