@@ -10,17 +10,18 @@ constexpr std::size_t kFirstRoomQuads = 64;
 
 DrawList::DrawList(const DrawList& other)
     : vertices_(other.vertices_.begin(), other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.used_)),
-      used_(other.used_), batches_(other.batches_), visible_(other.visible_),
-      hasVisibleArea_(other.hasVisibleArea_) {}
+      room_(other.used_), used_(other.used_), batches_(other.batches_),
+      visibleMin_(other.visibleMin_), visibleMax_(other.visibleMax_) {}
 
 DrawList& DrawList::operator=(const DrawList& other) {
     if (this == &other) return *this;
     vertices_.assign(other.vertices_.begin(),
                      other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.used_));
+    room_ = vertices_.size();
     used_ = other.used_;
     batches_ = other.batches_;
-    visible_ = other.visible_;
-    hasVisibleArea_ = other.hasVisibleArea_;
+    visibleMin_ = other.visibleMin_;
+    visibleMax_ = other.visibleMax_;
     return *this;
 }
 
@@ -31,16 +32,18 @@ void DrawList::clear() {
 
 void DrawList::reserve(std::size_t quads) {
     if (vertices_.size() < quads * 4) vertices_.resize(quads * 4);
+    room_ = vertices_.size();
     batches_.reserve(quads);
 }
 
 void DrawList::grow() {
     vertices_.resize(std::max(vertices_.size() * 2, kFirstRoomQuads * 4));
+    room_ = vertices_.size();
 }
 
 void DrawList::setVisibleArea(const Rect& area) {
-    visible_ = area;
-    hasVisibleArea_ = true;
+    visibleMin_ = area.origin;
+    visibleMax_ = Vec2(area.maxX(), area.maxY());
 }
 
 } // namespace spoke

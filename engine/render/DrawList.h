@@ -2,6 +2,7 @@
 #include "base/Geometry.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace spoke {
@@ -63,12 +64,11 @@ class DrawList {
     }
     // The same for the box from its lowest to its highest corner.
     bool isOutsideVisibleArea(Vec2 min, Vec2 max) const {
-        return hasVisibleArea_ && (max.x <= visible_.minX() || min.x >= visible_.maxX() ||
-                                   max.y <= visible_.minY() || min.y >= visible_.maxY());
+        return max.x <= visibleMin_.x || min.x >= visibleMax_.x || max.y <= visibleMin_.y ||
+               min.y >= visibleMax_.y;
     }
     // The same for the box around a quad's four corners.
     bool isOutsideVisibleArea(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) const {
-        if (!hasVisibleArea_) return false;
         // By value, so that each becomes one instruction.
         auto lower = [](float a, float b) { return b < a ? b : a; };
         auto higher = [](float a, float b) { return a < b ? b : a; };
@@ -86,7 +86,7 @@ class DrawList {
         if (batches_.empty() || batches_.back().texture != texture)
             batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(used_), 0});
         ++batches_.back().quadCount;
-        if (used_ + 4 > vertices_.size()) grow();
+        if (used_ + 4 > room_) grow();
         Vertex* corners = vertices_.data() + used_;
         used_ += 4;
         return corners;
@@ -108,12 +108,16 @@ class DrawList {
   private:
     void grow();
 
-    // Room for the vertices; the first used_ of them are this frame's.
+    // Room for the vertices; the first used_ of them are this frame's. room_ is their count,
+    // kept beside them so that the check before each quad reads no vector's size.
     std::vector<Vertex> vertices_;
+    std::size_t room_ = 0;
     std::size_t used_ = 0;
     std::vector<DrawBatch> batches_;
-    Rect visible_;
-    bool hasVisibleArea_ = false;
+    // The visible area's lowest and highest corners; until it is set, the whole plane, so that
+    // the test above needs no case of its own.
+    Vec2 visibleMin_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    Vec2 visibleMax_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 };
 
 } // namespace spoke

@@ -43,6 +43,12 @@ std::vector<Ref<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<Ref<Node>>(children.begin(), children.end());
 }
 
+// True when a transform only moves: no turn, no scale.
+bool onlyMoves(const Transform& t) {
+    // Not short-circuited, so that it takes no branch.
+    return (t.a == 1) & (t.b == 0) & (t.c == 0) & (t.d == 1);
+}
+
 } // namespace
 
 Node::Node() = default;
@@ -162,14 +168,6 @@ void Node::setZOrder(int z) {
     parent_->insertSorted(this);
 }
 
-// The setters keep the cached transform when the value does not change: most nodes are set
-// to where they already are every frame.
-void Node::setPosition(Vec2 p) {
-    if (p == position_) return;
-    position_ = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == anchor_) return;
     anchor_ = anchor;
@@ -206,21 +204,6 @@ void Node::setRotation(float degreesClockwise) {
     if (degreesClockwise == rotation_) return;
     rotation_ = degreesClockwise;
     markTransformDirty();
-}
-
-void Node::setRotation(float degreesClockwise, float cosine, float sine) {
-    if (degreesClockwise == rotation_) return;
-    rotation_ = degreesClockwise;
-    turnedBy_ = degreesClockwise;
-    cosine_ = cosine;
-    sine_ = sine;
-    markTransformDirty();
-}
-
-void Node::markTransformDirty() {
-    transformDirty_ = true;
-    // The node's box in its parent's space moved.
-    if (parent_ && parent_->subtreeBoxState_ != SubtreeBox::Unknown) parent_->forgetSubtreeBox();
 }
 
 // A node whose box is known has the boxes of its whole subtree known, so the walk up stops at
@@ -301,7 +284,7 @@ Transform Node::nodeToParentTransform() const {
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
     toParent_ = t;
-    translationOnly_ = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+    translationOnly_ = onlyMoves(t);
     transformDirty_ = false;
     return toParent_;
 }
@@ -421,13 +404,14 @@ Rect worldBox(const Transform& t, const Rect& r) {
     return Rect(mid.x - halfWidth, mid.y - halfHeight, 2 * halfWidth, 2 * halfHeight);
 }
 
-// A node that only moves its children (no turn, no scale) takes its parent's a to d as they
-// are, and a node under a parent that only moves takes its own: the full product would give
-// the same values.
-Transform placed(const Transform& parentWorld, const Transform& toParent, bool translationOnly) {
+// A node's world transform from its parent's and its own. A node that only moves its children
+// takes its parent's a to d as they are, and a node under a parent that only moves takes its
+// own: the full product would give the same values.
+[[gnu::always_inline]] inline Transform placed(const Transform& parentWorld, bool parentOnlyMoves,
+                                               const Transform& toParent, bool translationOnly) {
     const Transform& p = parentWorld;
     if (!translationOnly) {
-        if (p.a != 1 || p.b != 0 || p.c != 0 || p.d != 1) return parentWorld * toParent;
+        if (!parentOnlyMoves) return parentWorld * toParent;
         return {toParent.a, toParent.b, toParent.c, toParent.d, toParent.tx + p.tx, toParent.ty + p.ty};
     }
     return {p.a,
@@ -441,10 +425,14 @@ Transform placed(const Transform& parentWorld, const Transform& toParent, bool t
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
-    if (!visible_) return;
-    if (children_.empty()) return visitLeaf(list, parentWorld);
+    visitChild(list, parentWorld, onlyMoves(parentWorld));
+}
+
+// The walk under visit(): whether the parent's world transform only moves is known from the
+// walk, not read again off its values at every node.
+void Node::visitTree(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
     if (transformDirty_) nodeToParentTransform();
-    const Transform world = placed(parentWorld, toParent_, translationOnly_);
+    const Transform world = placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_);
     if (subtreeBoxState_ == SubtreeBox::Unknown) {
         subtreeBoxState_ = SubtreeBox::Settling;
     } else {
@@ -453,28 +441,29 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
         if (subtreeBounded_ && (!subtreeDraws_ || list.isOutsideVisibleArea(worldBox(world, subtreeBox_))))
             return;
     }
+    const bool worldOnlyMoves = parentOnlyMoves & translationOnly_;
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
-        children_[i]->visitChild(list, world);
+        children_[i]->visitChild(list, world, worldOnlyMoves);
     // Each quad wholly off the visible area is left out as it is made.
     if (drawnArea_ != DrawnArea::Nothing) draw(list, world);
     for (; i < children_.size(); ++i)
-        children_[i]->visitChild(list, world);
+        children_[i]->visitChild(list, world, worldOnlyMoves);
 }
 
 // Most nodes of a scene are leaves: their visit is made in their parent's, without a call.
-inline void Node::visitLeaf(DrawList& list, const Transform& parentWorld) {
+inline void Node::visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
     if (drawnArea_ == DrawnArea::Nothing) return;
     if (transformDirty_) nodeToParentTransform();
-    draw(list, placed(parentWorld, toParent_, translationOnly_));
+    draw(list, placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_));
 }
 
-inline void Node::visitChild(DrawList& list, const Transform& parentWorld) {
+inline void Node::visitChild(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
     if (!visible_) return;
     if (children_.empty())
-        visitLeaf(list, parentWorld);
+        visitLeaf(list, parentWorld, parentOnlyMoves);
     else
-        visit(list, parentWorld);
+        visitTree(list, parentWorld, parentOnlyMoves);
 }
 
 void Node::draw(DrawList&, const Transform&) {}

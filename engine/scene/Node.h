@@ -54,7 +54,14 @@ class Node : public Object {
 
     // Geometry.
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p);
+    // The setters keep the cached transform when the value does not change: most nodes are set
+    // to where they already are every frame. Inline: the game sets every body's sprite every
+    // frame.
+    void setPosition(Vec2 p) {
+        if (p == position_) return;
+        position_ = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float x() const { return position_.x; }
     float y() const { return position_.y; }
@@ -75,7 +82,14 @@ class Node : public Object {
     void setRotation(float degreesClockwise);
     // The same with the cosine and sine of the turn known already (a physics body's), so that
     // they are not worked out again; the caller keeps them true to the angle.
-    void setRotation(float degreesClockwise, float cosine, float sine);
+    void setRotation(float degreesClockwise, float cosine, float sine) {
+        if (degreesClockwise == rotation_) return;
+        rotation_ = degreesClockwise;
+        turnedBy_ = degreesClockwise;
+        cosine_ = cosine;
+        sine_ = sine;
+        markTransformDirty();
+    }
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
 
@@ -162,11 +176,16 @@ class Node : public Object {
   private:
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
-    void markTransformDirty();
+    void markTransformDirty() {
+        transformDirty_ = true;
+        // The node's box in its parent's space moved.
+        if (parent_ && parent_->subtreeBoxState_ != SubtreeBox::Unknown) parent_->forgetSubtreeBox();
+    }
     void forgetSubtreeBox();
     void workOutSubtreeBox();
-    void visitLeaf(DrawList& list, const Transform& parentWorld);
-    void visitChild(DrawList& list, const Transform& parentWorld);
+    void visitTree(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
+    void visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
+    void visitChild(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
     Rgb cascadedColour() const;
     uint8_t cascadedOpacity() const;
 
