@@ -446,7 +446,7 @@ void Node::visitTree(DrawList& list, const Transform& parentWorld, bool parentOn
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visitChild(list, world, worldOnlyMoves);
     // Each quad wholly off the visible area is left out as it is made.
-    if (drawnArea_ != DrawnArea::Nothing) draw(list, world);
+    drawSelf(list, world);
     for (; i < children_.size(); ++i)
         children_[i]->visitChild(list, world, worldOnlyMoves);
 }
@@ -455,7 +455,35 @@ void Node::visitTree(DrawList& list, const Transform& parentWorld, bool parentOn
 inline void Node::visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
     if (drawnArea_ == DrawnArea::Nothing) return;
     if (transformDirty_) nodeToParentTransform();
-    draw(list, placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_));
+    drawSelf(list, placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_));
+}
+
+inline void Node::drawSelf(DrawList& list, const Transform& world) {
+    if (quadTexture_)
+        drawOwnQuad(list, world);
+    else if (drawnArea_ != DrawnArea::Nothing)
+        draw(list, world);
+}
+
+void Node::drawOwnQuad(DrawList& list, const Transform& world) const {
+    Texture* texture = quadTexture_;
+    if (!texture) return;
+    const Size size = quadSize_;
+    const Rgba tint = displayedTint();
+    // The corners as Transform::apply gives them, bit for bit, from two products an edge.
+    const Vec2 across(world.a * size.width, world.b * size.width);
+    const Vec2 up(world.c * size.height, world.d * size.height);
+    const Vec2 topLeft(up.x + world.tx, up.y + world.ty);
+    const Vec2 topRight(across.x + up.x + world.tx, across.y + up.y + world.ty);
+    const Vec2 bottomLeft(world.tx, world.ty);
+    const Vec2 bottomRight(across.x + world.tx, across.y + world.ty);
+    if (list.isOutsideVisibleArea(topLeft, topRight, bottomLeft, bottomRight)) return;
+    Vertex* corners = list.appendQuad(texture);
+    const Rect& uv = quadUv_;
+    corners[0] = {topLeft, Vec2(uv.minX(), uv.minY()), tint};
+    corners[1] = {topRight, Vec2(uv.maxX(), uv.minY()), tint};
+    corners[2] = {bottomLeft, Vec2(uv.minX(), uv.maxY()), tint};
+    corners[3] = {bottomRight, Vec2(uv.maxX(), uv.maxY()), tint};
 }
 
 inline void Node::visitChild(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {

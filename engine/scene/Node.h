@@ -12,6 +12,7 @@ namespace spoke {
 
 class Action;
 class DrawList;
+class Texture;
 
 // A node of the scene tree. Position, anchor point and content size are in design points in
 // the parent's space; rotation is clockwise in degrees. A parent holds a reference on each
@@ -172,6 +173,18 @@ class Node : public Object {
   protected:
     // Node kinds that draw say where when made, or when what they draw changes.
     void setDrawnArea(DrawnArea area);
+    // A kind drawn as one textured quad from its origin (a sprite) gives the quad here, and the
+    // visit draws it without a virtual call: most of a scene's quads are such. A null texture
+    // leaves the drawing to draw(). The quad is tinted with the displayed colour and opacity.
+    void setOwnQuad(Texture* texture, Size size, const Rect& uv) {
+        quadTexture_ = texture;
+        quadSize_ = size;
+        quadUv_ = uv;
+    }
+    Texture* ownQuadTexture() const { return quadTexture_; }
+    Size ownQuadSize() const { return quadSize_; }
+    // Adds the quad given by setOwnQuad(), unless it lies wholly off the visible area.
+    void drawOwnQuad(DrawList& list, const Transform& world) const;
 
   private:
     void insertSorted(Node* child);
@@ -186,36 +199,24 @@ class Node : public Object {
     void visitTree(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
     void visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
     void visitChild(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
+    void drawSelf(DrawList& list, const Transform& world);
     Rgb cascadedColour() const;
     uint8_t cascadedOpacity() const;
 
+    // The fields are in the order the scene visit reads them: the frame's drawing of a node
+    // touches its first two cache lines or so, the step before it having pushed them out.
+    // Read by every visit.
+    int zOrder_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
-    int zOrder_ = 0;
-    int tag_ = kNoTag;
-    uint64_t arrival_ = 0;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
     bool visible_ = true;
     DrawnArea drawnArea_ = DrawnArea::Nothing;
-
+    mutable bool transformDirty_ = true;
+    mutable bool translationOnly_ = false; // toParent_ only moves
     Rgb colour_;
     uint8_t opacity_ = 255;
     bool cascadeColour_ = false;
     bool cascadeOpacity_ = false;
-
-    bool onStage_ = false;
-    mutable bool transformDirty_ = true;
-    mutable Transform toParent_;
-    mutable bool translationOnly_ = false; // toParent_ only moves
-    // The rotation the sine and cosine below belong to (none yet).
-    mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
-    mutable float cosine_ = 1, sine_ = 0;
-
     // The box around the content boxes the whole subtree draws in, in the node's own space
     // (hidden children included), worked out once the subtree has kept still for a frame and
     // forgotten as soon as anything in it moves, grows, gains or loses a node. Bounded only
@@ -224,7 +225,27 @@ class Node : public Object {
     SubtreeBox subtreeBoxState_ = SubtreeBox::Unknown;
     bool subtreeBounded_ = false;
     bool subtreeDraws_ = false;
+    mutable Transform toParent_;
+    // The textured quad the node draws, if its kind gave one: size in points, uv in texture
+    // coordinates (rows top down).
+    Texture* quadTexture_ = nullptr;
+    Size quadSize_;
+    Rect quadUv_;
     Rect subtreeBox_;
+
+    // Read when the transform is worked out again.
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    // The rotation the sine and cosine below belong to (none yet).
+    mutable float turnedBy_ = std::numeric_limits<float>::quiet_NaN();
+    mutable float cosine_ = 1, sine_ = 0;
+
+    int tag_ = kNoTag;
+    bool onStage_ = false;
+    uint64_t arrival_ = 0;
 };
 
 } // namespace spoke

@@ -25,17 +25,14 @@ class Sprite : public Node {
     SpriteFrame* frame() const { return frame_.get(); }
     void setFrame(SpriteFrame* frame);
 
-    void draw(DrawList& list, const Transform& world) override;
+    // The frame's quad. The scene visit draws it without calling here, so no kind of sprite
+    // may draw otherwise.
+    void draw(DrawList& list, const Transform& world) final;
     // A content box set to other than the frame's size no longer bounds the quad drawn.
     void setContentSize(Size size) override;
 
   private:
     Ref<SpriteFrame> frame_;
-    // What draw() needs of the frame, worked out when it is set: its texture (null when there
-    // is nothing to draw), its size in points and its rectangle in texture coordinates.
-    Texture* drawnTexture_ = nullptr;
-    Size quadSize_;
-    Rect uv_;
 };
 
 } // namespace spoke
