@@ -17,8 +17,9 @@ class Texture;
 // A node of the scene tree. Position, anchor point and content size are in design points in
 // the parent's space; rotation is clockwise in degrees. A parent holds a reference on each
 // child. Children are kept in drawing order: by z-order, ties in order of arrival; children
-// with a negative z-order are drawn before their parent, the rest after it.
-class Node : public Object {
+// with a negative z-order are drawn before their parent, the rest after it. Nodes start on a
+// cache line, so that the fields the frame's drawing reads (first below) span as few as can be.
+class alignas(64) Node : public Object {
   public:
     static constexpr int kNoTag = -1;
 
@@ -225,6 +226,8 @@ class Node : public Object {
     SubtreeBox subtreeBoxState_ = SubtreeBox::Unknown;
     bool subtreeBounded_ = false;
     bool subtreeDraws_ = false;
+    // Read every frame for each node with actions or timers.
+    bool onStage_ = false;
     mutable Transform toParent_;
     // The textured quad the node draws, if its kind gave one: size in points, uv in texture
     // coordinates (rows top down).
@@ -244,7 +247,6 @@ class Node : public Object {
     mutable float cosine_ = 1, sine_ = 0;
 
     int tag_ = kNoTag;
-    bool onStage_ = false;
     uint64_t arrival_ = 0;
 };
 
