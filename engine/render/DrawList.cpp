@@ -10,8 +10,8 @@ constexpr std::size_t kFirstRoomQuads = 64;
 
 DrawList::DrawList(const DrawList& other)
     : vertices_(other.vertices_.begin(), other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.used_)),
-      room_(other.used_), used_(other.used_), batches_(other.batches_),
-      visibleMin_(other.visibleMin_), visibleMax_(other.visibleMax_) {}
+      room_(other.used_), used_(other.used_), batches_(other.batches_), visibleMin_(other.visibleMin_),
+      visibleMax_(other.visibleMax_) {}
 
 DrawList& DrawList::operator=(const DrawList& other) {
     if (this == &other) return *this;

@@ -61,8 +61,7 @@ void Sprite::setFrame(SpriteFrame* frame) {
 
 void Sprite::setContentSize(Size size) {
     Node::setContentSize(size);
-    if (ownQuadTexture())
-        setDrawnArea(size == ownQuadSize() ? DrawnArea::ContentBox : DrawnArea::Anywhere);
+    if (ownQuadTexture()) setDrawnArea(size == ownQuadSize() ? DrawnArea::ContentBox : DrawnArea::Anywhere);
 }
 
 void Sprite::draw(DrawList& list, const Transform& world) {
