@@ -83,8 +83,13 @@ class DrawList {
     // place: the scene visit calls it for every quad of every frame. The caller leaves out a
     // quad wholly outside the visible area.
     Vertex* appendQuad(Texture* texture) {
-        if (batches_.empty() || batches_.back().texture != texture)
-            batches_.push_back(DrawBatch{texture, static_cast<uint32_t>(used_), 0});
+        if (batches_.empty() || batches_.back().texture != texture) {
+            // Filled in place: a batch made whole and then copied in is read back before the
+            // writes that made it have landed.
+            DrawBatch& batch = batches_.emplace_back();
+            batch.texture = texture;
+            batch.firstVertex = static_cast<uint32_t>(used_);
+        }
         ++batches_.back().quadCount;
         if (used_ + 4 > room_) grow();
         Vertex* corners = vertices_.data() + used_;
