@@ -169,8 +169,7 @@ void Label::layoutFrom(std::size_t codePoint) {
     uint32_t line = start.line;
     char32_t previous = start.previous;
     for (std::size_t i = start.byte; i < text_.size();) {
-        pens_.push_back(PenState{static_cast<uint32_t>(i), pen, lineRight, line, previous,
-                                 static_cast<uint32_t>(glyphs_.size())});
+        addPen(static_cast<uint32_t>(i), pen, lineRight, line, previous);
         char32_t cp = nextCodePoint(text_, i);
         if (cp == '\n') {
             lineWidths_.push_back(std::max(pen, lineRight) * pointsPerPixel_);
@@ -184,7 +183,9 @@ void Label::layoutFrom(std::size_t codePoint) {
         if (previous) pen += static_cast<float>(atlas.kerning(previous, cp));
         previous = cp;
         if (glyph->page) {
-            Glyph placed;
+            // Filled in place: a glyph made whole and then copied in is read back before the
+            // writes that made it have landed.
+            Glyph& placed = glyphs_.emplace_back();
             placed.unaligned = Rect((pen + glyph->left) * pointsPerPixel_,
                                     (glyph->top - glyph->height - line * atlas.lineSkip()) * pointsPerPixel_,
                                     glyph->width * pointsPerPixel_, glyph->height * pointsPerPixel_);
@@ -192,13 +193,11 @@ void Label::layoutFrom(std::size_t codePoint) {
             placed.uvMax = Vec2(glyph->uv.maxX(), glyph->uv.maxY());
             placed.page = glyph->page;
             placed.line = line;
-            glyphs_.push_back(placed);
             lineRight = std::max(lineRight, pen + glyph->left + glyph->width);
         }
         pen += glyph->advance;
     }
-    pens_.push_back(PenState{static_cast<uint32_t>(text_.size()), pen, lineRight, line, previous,
-                             static_cast<uint32_t>(glyphs_.size())});
+    addPen(static_cast<uint32_t>(text_.size()), pen, lineRight, line, previous);
     lineWidths_.push_back(std::max(pen, lineRight) * pointsPerPixel_);
 
     const float lineHeight = atlas.lineSkip() * pointsPerPixel_;
@@ -211,6 +210,17 @@ void Label::layoutFrom(std::size_t codePoint) {
     if (vAlign_ == VAlign::Bottom) blockTop = blockHeight;
     setContentSize(size);
     align(start.glyphCount, size.width, blockTop);
+}
+
+// Filled in place, as glyphs are.
+inline void Label::addPen(uint32_t byte, float pen, float lineRight, uint32_t line, char32_t previous) {
+    PenState& state = pens_.emplace_back();
+    state.byte = byte;
+    state.pen = pen;
+    state.lineRight = lineRight;
+    state.line = line;
+    state.previous = previous;
+    state.glyphCount = static_cast<uint32_t>(glyphs_.size());
 }
 
 // Places the glyphs laid out again, from `firstMoved` on; all of them when a line's shift or

@@ -74,6 +74,7 @@ class Label : public Node {
     void layout();
     void layoutFrom(std::size_t codePoint);
     std::size_t firstAlteredCodePoint(std::size_t firstDifference) const;
+    void addPen(uint32_t byte, float pen, float lineRight, uint32_t line, char32_t previous);
     void align(std::size_t firstMoved, float width, float blockTop);
     void drawMoved(DrawList& list, Vec2 offset, Rgba tint) const;
 
