@@ -265,7 +265,14 @@ uint8_t Node::cascadedOpacity() const {
 }
 
 Transform Node::nodeToParentTransform() const {
-    if (!transformDirty_) return toParent_;
+    if (transformDirty_) workOutTransform();
+    return toParent_;
+}
+
+// Nothing is returned: the visit, which works out most transforms, reads the fields it needs
+// one by one. Read whole right after they were written one by one, as a returned copy would
+// be, they would wait for the writes to land.
+void Node::workOutTransform() const {
     // A node that moved without turning keeps its sine and cosine.
     if (rotation_ != turnedBy_) {
         const float radians = rotation_ * kPi / 180.0f;
@@ -275,7 +282,7 @@ Transform Node::nodeToParentTransform() const {
     }
     const float cosine = cosine_, sine = sine_;
     // Clockwise in a y-up space turns +x towards -y.
-    Transform t;
+    Transform& t = toParent_;
     t.a = cosine * scaleX_;
     t.b = -sine * scaleX_;
     t.c = sine * scaleY_;
@@ -283,10 +290,8 @@ Transform Node::nodeToParentTransform() const {
     const Vec2 pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
-    toParent_ = t;
     translationOnly_ = onlyMoves(t);
     transformDirty_ = false;
-    return toParent_;
 }
 
 Transform Node::nodeToWorldTransform() const {
@@ -431,7 +436,7 @@ void Node::visit(DrawList& list, const Transform& parentWorld) {
 // The walk under visit(): whether the parent's world transform only moves is known from the
 // walk, not read again off its values at every node.
 void Node::visitTree(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
-    if (transformDirty_) nodeToParentTransform();
+    if (transformDirty_) workOutTransform();
     const Transform world = placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_);
     if (subtreeBoxState_ == SubtreeBox::Unknown) {
         subtreeBoxState_ = SubtreeBox::Settling;
@@ -454,7 +459,7 @@ void Node::visitTree(DrawList& list, const Transform& parentWorld, bool parentOn
 // Most nodes of a scene are leaves: their visit is made in their parent's, without a call.
 inline void Node::visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves) {
     if (drawnArea_ == DrawnArea::Nothing) return;
-    if (transformDirty_) nodeToParentTransform();
+    if (transformDirty_) workOutTransform();
     drawSelf(list, placed(parentWorld, parentOnlyMoves, toParent_, translationOnly_));
 }
 

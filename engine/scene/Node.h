@@ -197,6 +197,7 @@ class alignas(64) Node : public Object {
     }
     void forgetSubtreeBox();
     void workOutSubtreeBox();
+    void workOutTransform() const;
     void visitTree(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
     void visitLeaf(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
     void visitChild(DrawList& list, const Transform& parentWorld, bool parentOnlyMoves);
