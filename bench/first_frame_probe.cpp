@@ -58,22 +58,42 @@ void report(double ms) {
     std::fflush(stdout);
 }
 
+// A bare run that loads nothing would report a start-up of nothing: each file must be there.
+bool found(const std::string& name) {
+    if (!spoke::ResourcePaths::shared().resolve(name).empty()) return true;
+    std::fprintf(stderr, "first_frame_probe bare: %s not found under %s\n", name.c_str(), BENCH_ASSETS);
+    return false;
+}
+
 int bare() {
     std::string why;
     std::unique_ptr<launcher::GameWindow> window = launcher::GameWindow::open(kFrameWidth, kFrameHeight, why);
     std::unique_ptr<spoke::SdlRenderer> surface;
     if (!window) surface = spoke::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
     if (!window && !surface) return 1;
+    // The asset folder the launcher uses when none is given.
+    spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);
     spoke::ResourcePaths::shared().setSearchPaths(kSearchPaths);
     spoke::AudioEngine& audio = spoke::AudioEngine::shared();
     audio.openSoundDevice();
-    for (const std::string& music : kMusic)
+    for (const std::string& music : kMusic) {
+        if (!found(music)) return 1;
         audio.preloadMusic(music);
-    for (const std::string& effect : kEffects)
+    }
+    for (const std::string& effect : kEffects) {
+        if (!found(effect)) return 1;
         audio.preloadEffect(effect);
-    for (const std::string& sheet : kSheets)
-        spoke::SpriteFrameCache::shared().addSheet(sheet);
-    spoke::FontCache::shared().atlas(kFont, kFontPixels);
+    }
+    for (const std::string& sheet : kSheets) {
+        if (!spoke::SpriteFrameCache::shared().addSheet(sheet)) {
+            std::fprintf(stderr, "first_frame_probe bare: the sheet %s did not load\n", sheet.c_str());
+            return 1;
+        }
+    }
+    if (!spoke::FontCache::shared().atlas(kFont, kFontPixels)) {
+        std::fprintf(stderr, "first_frame_probe bare: the font %s did not open\n", kFont);
+        return 1;
+    }
     report(monotonicMs());
     return 0;
 }
