@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace spoke {
@@ -40,6 +41,14 @@ TEST(DrawListTest, QuadsWhollyOffTheVisibleAreaAreLeftOut) {
     addSquare(list, nullptr, 50, 120, 10, 5); // wholly above
     addSquare(list, nullptr, 95, 95, 10, 6);  // over the top-right corner
     EXPECT_EQ(ids(list), (std::vector<int>{1, 2, 6}));
+}
+
+TEST(DrawListTest, WithoutAVisibleAreaNoQuadIsLeftOut) {
+    DrawList list;
+    addSquare(list, nullptr, -1e30f, 0, 10, 1);
+    addSquare(list, nullptr, 1e30f, 1e30f, 10, 2);
+    addSquare(list, nullptr, std::numeric_limits<float>::quiet_NaN(), 0, 10, 3);
+    EXPECT_EQ(ids(list), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(DrawListTest, ConsecutiveQuadsOfOneTextureShareABatchAndACopyHoldsTheFrame) {
