@@ -52,6 +52,9 @@ struct Transform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static constexpr Transform identity() { return {}; }
+    // True when the transform only moves: no turn, no scale. Not short-circuited, so that it
+    // takes no branch.
+    constexpr bool onlyMoves() const { return (a == 1) & (b == 0) & (c == 0) & (d == 1); }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform applied after `inner`: (this * inner)(p) = this(inner(p)).
     constexpr Transform operator*(const Transform& in) const {

@@ -249,8 +249,7 @@ void Label::draw(DrawList& list, const Transform& world) {
     // Placed, neither turned nor scaled, as labels mostly are: Transform::apply would give the
     // corner plus the offset, bit for bit, its products by one being exact and those by zero
     // adding a zero to a corner that layout never makes -0.
-    if (world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1)
-        return drawMoved(list, Vec2(world.tx, world.ty), tint);
+    if (world.onlyMoves()) return drawMoved(list, Vec2(world.tx, world.ty), tint);
     for (const Glyph& glyph : glyphs_) {
         const Vertex corners[4] = {
             {world.apply(Vec2(glyph.min.x, glyph.max.y)), glyph.uvMin, tint},

@@ -43,12 +43,6 @@ std::vector<Ref<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<Ref<Node>>(children.begin(), children.end());
 }
 
-// True when a transform only moves: no turn, no scale.
-bool onlyMoves(const Transform& t) {
-    // Not short-circuited, so that it takes no branch.
-    return (t.a == 1) & (t.b == 0) & (t.c == 0) & (t.d == 1);
-}
-
 } // namespace
 
 Node::Node() = default;
@@ -290,7 +284,7 @@ void Node::workOutTransform() const {
     const Vec2 pivot(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
-    translationOnly_ = onlyMoves(t);
+    translationOnly_ = t.onlyMoves();
     transformDirty_ = false;
 }
 
@@ -430,7 +424,7 @@ Rect worldBox(const Transform& t, const Rect& r) {
 } // namespace
 
 void Node::visit(DrawList& list, const Transform& parentWorld) {
-    visitChild(list, parentWorld, onlyMoves(parentWorld));
+    visitChild(list, parentWorld, parentWorld.onlyMoves());
 }
 
 // The walk under visit(): whether the parent's world transform only moves is known from the
