@@ -40,7 +40,7 @@ const std::vector<std::string> kSheets = {"main_gameimage.plist", "title_gameima
 // A run that has started and not ended is what the pause menu protects.
 bool runInProgress() {
     GameScene* scene = GameScene::sharedGameScene();
-    return scene && scene->getIsGameStart() && !scene->getIsGameOver();
+    return scene && scene->getRide().isInProgress();
 }
 
 } // namespace

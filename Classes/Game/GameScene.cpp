@@ -87,8 +87,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     s_sharedGameScene = this;
     gameMode_ = mode;
     score_ = 0;
-    isGameStart_ = false;
-    isGameOver_ = false;
+    ride_.setStarted(false);
+    ride_.setOver(false);
     scoringDelay_ = spoke::Sequence::create(
         {spoke::Delay::create(kScoringDelaySeconds), spoke::CallBack::create([this] { gameClear(); })});
 
@@ -114,7 +114,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
     menu->setEnabled(false);
 
-    GameLayer* layer = GameLayer::create();
+    GameLayer* layer = GameLayer::create(ride_, *this);
     if (!layer) return false;
     addChild(layer, kGameLayerTag, kGameLayerTag);
 
@@ -180,7 +180,7 @@ void GameScene::gameStart() {
     }
     getGameLayer()->gameStart();
     getPauseMenu()->setEnabled(true);
-    isGameStart_ = true;
+    ride_.setStarted(true);
 }
 
 void GameScene::showScore() {
@@ -196,14 +196,14 @@ void GameScene::updateScore(float distance) {
 }
 
 void GameScene::addScore(float delta) {
-    if (!isGameStart_) return;
+    if (!ride_.hasStarted()) return;
     score_ += delta;
     showScore();
 }
 
 void GameScene::gameEnd(bool) {
-    if (isGameOver_) return;
-    isGameOver_ = true;
+    if (ride_.isOver()) return;
+    ride_.setOver(true);
     getPauseMenu()->setEnabled(false);
     SoundManager::getInstance()->stopBackgroundMusic();
     runAction(scoringDelay_.get());
@@ -212,7 +212,7 @@ void GameScene::gameEnd(bool) {
 void GameScene::gameClear() {
     SoundManager::getInstance()->stopAllSound();
     unscheduleEveryFrame();
-    isGameOver_ = true;
+    ride_.setOver(true);
     getPauseMenu()->setEnabled(false);
     if (InputLayer* input = getInputLayer()) input->setTouchEnabled(false);
 
@@ -266,7 +266,7 @@ void GameScene::titleTouched() {
     SoundManager::getInstance()->playSound(kEnterSound);
     stopAllActions();
     unscheduleEveryFrame();
-    isGameOver_ = true;
+    ride_.setOver(true);
     spoke::SceneRunner::shared().resumeMainLoop();
     spoke::SceneRunner::shared().replaceSceneWithFade(TitleLayer::scene(), kTitleFadeSeconds);
 }
@@ -283,7 +283,7 @@ void GameScene::onKeyReleased(spoke::Key key) {
         pause->restartTouched(nullptr);
         return;
     }
-    if (isGameStart_ && !isGameOver_) pauseTouched(nullptr);
+    if (ride_.isInProgress()) pauseTouched(nullptr);
 }
 
 void GameScene::nodeRemoveFromParent(spoke::Node* node) {
