@@ -2,7 +2,7 @@
 
 #include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
-#include "Screens/TitleLayer.h"
+#include "Screens/ScreenFlow.h"
 #include "Utils/SoundManager.h"
 
 #include "FrameRate.h"
@@ -76,7 +76,7 @@ bool AppDelegate::onLaunchFinished() {
     for (const std::string& sheet : kSheets)
         SpriteFrameCache::shared().addSheet(sheet);
 
-    runner.runFirstScene(TitleLayer::scene());
+    runner.runFirstScene(makeScreen(Screen::Title));
     return true;
 }
 

@@ -4,10 +4,9 @@
 #include "Game/Object/InputLayer.h"
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
-#include "Screens/ClearLayer.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/PauseLayer.h"
-#include "Screens/TitleLayer.h"
+#include "Screens/ScreenFlow.h"
 #include "Utils/DistanceText.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
@@ -220,8 +219,7 @@ void GameScene::gameClear() {
     if (reported > 0) rankingReportScore(reported, kLeaderboard);
     storeBestPoints();
 
-    spoke::SceneRunner::shared().replaceSceneWithFade(ClearLayer::sceneWithResult(gameMode_, score_),
-                                                      kResultFadeSeconds);
+    goToScreen(Screen::Result, kResultFadeSeconds, {gameMode_, score_});
 }
 
 void GameScene::storeBestPoints() {
@@ -268,7 +266,7 @@ void GameScene::titleTouched() {
     unscheduleEveryFrame();
     ride_.setOver(true);
     spoke::SceneRunner::shared().resumeMainLoop();
-    spoke::SceneRunner::shared().replaceSceneWithFade(TitleLayer::scene(), kTitleFadeSeconds);
+    goToScreen(Screen::Title, kTitleFadeSeconds);
 }
 
 void GameScene::moreAppsTouched() {
