@@ -96,6 +96,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     b2Body* getTorsoBody() const { return ride_->rig().torso; }
     b2Body* getGroundBody() const { return ride_->rig().ground; }
     PersonSprite* getRider() const { return rider_; }
+    spoke::Sprite* getWheel() const { return wheelSprite_; }
     spoke::Sprite* getLeftButton() const { return leftButton_; }
     spoke::Sprite* getRightButton() const { return rightButton_; }
     // The height factor the rig was built with, after the aspect correction.

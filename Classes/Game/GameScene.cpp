@@ -2,6 +2,7 @@
 
 #include "Game/GameLayer.h"
 #include "Game/Object/InputLayer.h"
+#include "Game/Object/PersonSprite.h"
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
@@ -291,4 +292,27 @@ void GameScene::onKeyReleased(spoke::Key key) {
 
 void GameScene::nodeRemoveFromParent(spoke::Node* node) {
     if (node) node->removeFromParent(true);
+}
+
+bool GameScene::isPauseMenuOpen() const {
+    return childByTag(kPauseLayerTag) != nullptr;
+}
+
+bool GameScene::isWaitingForTap() const {
+    return childByTag(kTapToStartTag) != nullptr;
+}
+
+float GameScene::riderLean() const {
+    return getGameLayer()->getRider()->rotation();
+}
+
+float GameScene::wheelScroll() const {
+    return getGameLayer()->getWheel()->x();
+}
+
+spoke::Rect GameScene::controlButtonBox(Button button) const {
+    const GameLayer* layer = getGameLayer();
+    const spoke::Sprite* sprite = button == Button::Left ? layer->getLeftButton() : layer->getRightButton();
+    spoke::Size size = sprite->contentSize();
+    return sprite->nodeToWorldTransform().applyToRect(spoke::Rect(0, 0, size.width, size.height));
 }

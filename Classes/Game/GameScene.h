@@ -2,6 +2,7 @@
 #include "Game/ControlPad.h"
 #include "Game/GameMode.h"
 #include "Game/Ride.h"
+#include "Game/RideProbe.h"
 #include "Screens/PauseDelegate.h"
 #include "base/Ref.h"
 #include "scene/Scene.h"
@@ -21,7 +22,7 @@ class InputLayer;
 // screen, with the distance display and the pause button. It owns the run's Ride and hands it
 // to its play layer (and through it to the input layer). One play scene at a time is
 // reachable through sharedGameScene(), for the host and the app delegate.
-class GameScene : public spoke::Scene, public PauseDelegate, private RideListener {
+class GameScene : public spoke::Scene, public PauseDelegate, public RideProbe, private RideListener {
   public:
     // Tags (equal to z-orders) of the scene's children.
     static constexpr int kGameLayerTag = 1;
@@ -111,6 +112,13 @@ class GameScene : public spoke::Scene, public PauseDelegate, private RideListene
 
     // Removes a non-null node from its parent with clean-up.
     void nodeRemoveFromParent(spoke::Node* node);
+
+    // What the launcher reads of the ride.
+    bool isPauseMenuOpen() const override;
+    bool isWaitingForTap() const override;
+    float riderLean() const override;
+    float wheelScroll() const override;
+    spoke::Rect controlButtonBox(Button button) const override;
 
   private:
     void rideStartAsked() override { gameStart(); }
