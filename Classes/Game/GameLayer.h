@@ -140,7 +140,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* frontHandCopy_ = nullptr;
     bool balanceStarted_ = false;
     Ride* ride_ = nullptr; // the play scene's, for the layer's life
-    spoke::Node* buttonHolder_ = nullptr;
+    spoke::Node* buttonHolder_ = nullptr; // where initResource puts the control buttons
     std::array<bool, 5> speedStages_{};
     // The crash and the jingle after it, made with the layer: the fall comes in a frame of its
     // own, which must not allocate.
