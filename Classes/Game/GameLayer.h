@@ -90,7 +90,8 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
 
     // The input layer (tag 19), or null.
     InputLayer* getInputLayer() const;
-    // The world, its bodies, the rider and the buttons, as built by init (never null after it).
+    // The ride's world and bodies, the rider, the wheel and the buttons, as built by initWithRide
+    // (never null after it).
     b2World* getWorld() const { return &ride_->world(); }
     b2Body* getWheelBody() const { return ride_->rig().wheel; }
     b2Body* getTorsoBody() const { return ride_->rig().torso; }
@@ -139,7 +140,7 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* wheelSprite_ = nullptr;
     spoke::Sprite* frontHandCopy_ = nullptr;
     bool balanceStarted_ = false;
-    Ride* ride_ = nullptr; // the play scene's, for the layer's life
+    Ride* ride_ = nullptr;                // the play scene's, for the layer's life
     spoke::Node* buttonHolder_ = nullptr; // where initResource puts the control buttons
     std::array<bool, 5> speedStages_{};
     // The crash and the jingle after it, made with the layer: the fall comes in a frame of its
