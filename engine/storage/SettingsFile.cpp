@@ -3,9 +3,9 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +78,8 @@ Blame blame(int code, const std::string& path) {
 std::string unreadable(const std::string& path) {
     struct stat status {};
     const unsigned me = ::geteuid();
-    if (::stat(path.c_str(), &status) != 0) return "this user (uid " + std::to_string(me) + ") may not read it";
+    if (::stat(path.c_str(), &status) != 0)
+        return "this user (uid " + std::to_string(me) + ") may not read it";
     char mode[8];
     std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
     std::string said = "this user (uid " + std::to_string(me) + ") may not read it: it belongs to uid " +
@@ -319,7 +320,8 @@ SettingsFile::Written SettingsFile::writeAll(const Settings& entries, std::strin
     return result;
 }
 
-SettingsFile::Written SettingsFile::writeOne(const std::string& key, const Setting& value, std::string* error) {
+SettingsFile::Written SettingsFile::writeOne(const std::string& key, const Setting& value,
+                                             std::string* error) {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, settingKindName(value.kind), -1, SQLITE_STATIC);
