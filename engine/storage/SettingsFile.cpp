@@ -48,7 +48,7 @@ bool writable(const std::string& path) {
 
 // Where the fault of a failed SQLite call lies.
 enum class Blame {
-    Outside, // another process holds the file, the folder or the disk refuses, memory ran out
+    Outside, // another process holds the file, the folder or the disk refuses
     File,    // the file itself: it cannot be kept
     Gone,    // the file was removed or replaced under the open store
 };
@@ -60,10 +60,13 @@ Blame blame(int code, const std::string& path) {
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_CANTOPEN:
-    case SQLITE_NOMEM:
     case SQLITE_PERM:
     case SQLITE_INTERRUPT:
         return Blame::Outside;
+    case SQLITE_NOMEM:
+        // A store of a few dozen values needs a few kilobytes: a file that makes SQLite run out
+        // of memory claims sizes no store of ours has.
+        return Blame::File;
     case SQLITE_READONLY:
         if (code == SQLITE_READONLY_DBMOVED) return Blame::Gone;
         // A file that refuses writes although this user may write it and its folder refuses
