@@ -75,7 +75,7 @@ struct SettingsStore::Db {
 
     // Writes every value the file does not hold yet, in one transaction.
     void save() {
-        if (changes > 0 || unsaved.empty() || !attach()) return;
+        if (changes > 0 || !attach() || unsaved.empty()) return;
         std::string error;
         settle(file->writeAll(unsavedEntries(), &error), error);
     }
@@ -83,7 +83,11 @@ struct SettingsStore::Db {
     // A change starts: what the file holds now is read under its lock, which it keeps until
     // the change ends, so another game on the folder neither writes in between nor is lost.
     void beginChange() {
-        if (changes++ > 0 || !attach()) return;
+        if (changes++ > 0) return;
+        if (!attach()) {
+            changeRefused = true;
+            return;
+        }
         std::string error;
         Settings current;
         Written written = file->begin(&error);
@@ -124,6 +128,7 @@ struct SettingsStore::Db {
         take(found);
         switch (opened) {
         case SettingsFile::Opened::Ready:
+            recovered();
             return true;
         case SettingsFile::Opened::Unusable:
             startAfresh(error);
@@ -152,12 +157,9 @@ struct SettingsStore::Db {
         switch (written) {
         case Written::Saved:
             unsaved.clear();
-            if (!trouble.empty()) log("settings: saving to %s again", path.c_str());
-            trouble.clear();
-            return;
+            return recovered();
         case Written::Refused:
-            troubled("could not save to " + path + " (" + error + ")");
-            return;
+            return refused(error);
         case Written::FileUnusable:
             startAfresh(error);
             return;
@@ -190,11 +192,16 @@ struct SettingsStore::Db {
         if (unsaved.empty()) return;
         std::string error;
         const Written written = file->writeAll(entries, &error);
-        if (written == Written::Saved) {
-            unsaved.clear();
-            return;
-        }
-        troubled("could not save to " + path + " (" + error + ")");
+        if (written != Written::Saved) return refused(error);
+        unsaved.clear();
+        recovered();
+    }
+
+    void refused(const std::string& error) { troubled("could not save to " + path + " (" + error + ")"); }
+
+    void recovered() {
+        if (!trouble.empty()) log("settings: saving to %s again", path.c_str());
+        trouble.clear();
     }
 
     // One line says why nothing is saved; a save that meets the same trouble again says nothing.
