@@ -69,8 +69,8 @@ Blame blame(int code, const std::string& path) {
         return Blame::File;
     case SQLITE_READONLY:
         if (code == SQLITE_READONLY_DBMOVED) return Blame::Gone;
-        // A file that refuses writes although this user may write it and its folder refuses
-        // them for a reason of its own (a format SQLite only reads, say).
+        // Refused although this user may write both the file and its folder: the file refuses
+        // for a reason of its own (a format SQLite only reads, say) and cannot be kept.
         return writable(path) ? Blame::File : Blame::Outside;
     default:
         return Blame::File;
@@ -85,10 +85,11 @@ std::string unreadable(const std::string& path) {
         return "this user (uid " + std::to_string(me) + ") may not read it";
     char mode[8];
     std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
-    std::string said = "this user (uid " + std::to_string(me) + ") may not read it: it belongs to uid " +
-                       std::to_string(status.st_uid) + " with mode " + mode + "; to save again, run ";
-    if (status.st_uid != me) said += "chown " + std::to_string(me) + " " + path + " && ";
-    return said + "chmod u+rw " + path;
+    const std::string said = "this user (uid " + std::to_string(me) +
+                             ") may not read it: it belongs to uid " + std::to_string(status.st_uid) +
+                             " with mode " + mode + "; to save again, ";
+    if (status.st_uid == me) return said + "run chmod u+rw " + path;
+    return said + "have root run chown " + std::to_string(me) + " " + path + " && chmod u+rw " + path;
 }
 
 std::string columnBytes(sqlite3_stmt* statement, int column) {
