@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -302,6 +303,45 @@ TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWri
 INSTANTIATE_TEST_SUITE_P(Regressions, DamagedStoreTest, ::testing::ValuesIn(kDamagedStores),
                          [](const ::testing::TestParamInfo<DamagedStore>& info) {
                              return caseNameOf(info.param.file);
+                         });
+
+// The store fuzzer's finds (tests/regressions/store/fuzz_*.sqlite): files SQLite refuses to write
+// to though they and their folder are writable, once counted as trouble outside the file and
+// kept, so that no launch saved anything. Each is set aside; what could be read and every write
+// of the run are in the fresh store.
+std::vector<std::string> fuzzerInputs() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(STORE_REGRESSIONS))
+        if (entry.path().filename().string().rfind("fuzz_", 0) == 0) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class FuzzedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FuzzedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWrite) {
+    const fs::path input = fs::path(STORE_REGRESSIONS) / GetParam();
+    fs::create_directories(folder_);
+    fs::copy_file(input, file());
+
+    const float best = store().getFloat(kBest, -1);
+    store().setInt(kPlays, 42);
+    store().setString("note", std::string("a\0b", 3));
+    reopen();
+    EXPECT_EQ(store().getInt(kPlays, 0), 42);
+    EXPECT_EQ(store().getString("note", ""), std::string("a\0b", 3));
+    EXPECT_EQ(store().getFloat(kBest, -1), best);
+
+    const std::vector<fs::path> aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(aside[0]), readAll(input));
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_TRUE(logMentions(aside[0].string())) << logged_[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, FuzzedStoreTest, ::testing::ValuesIn(fuzzerInputs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return caseNameOf(info.param);
                          });
 
 TEST_F(SettingsStoreTest, AFolderAtTheStorePathIsSetAside) {
