@@ -33,9 +33,9 @@ def segments(library):
     """(type, flags, alignment) of each program header."""
     found = []
     for line in run(READELF, "-lW", library).splitlines():
-        m = re.match(r"\s+([A-Z_]+)\s+0x\S+\s+0x\S+\s+0x\S+\s+0x\S+\s+0x\S+\s+([RWE ]+?)\s+0x([0-9a-f]+)$", line)
+        m = re.match(r"\s+([A-Z_]+)\s+0x\S+\s+0x\S+\s+0x\S+\s+0x\S+\s+0x\S+\s+([RWE ]+?)\s+(0x[0-9a-f]+|0)$", line)
         if m:
-            found.append((m.group(1), m.group(2).replace(" ", ""), int(m.group(3), 16)))
+            found.append((m.group(1), m.group(2).replace(" ", ""), int(m.group(3), 0)))
     return found
 
 
