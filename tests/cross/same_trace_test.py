@@ -43,6 +43,11 @@ def both_buttons_ride():
 
 
 class SameTraceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(NATIVE):
+            raise AssertionError(f"no native launcher at {NATIVE}: build the debug preset first")
+
     def run_once(self, binary, where, name, script_lines, options):
         work = os.path.join(OUT, where, name)
         shutil.rmtree(work, ignore_errors=True)
