@@ -9,6 +9,9 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${UNICYCLE_PROCESSOR})
 set(CMAKE_C_COMPILER ${UNICYCLE_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${UNICYCLE_TRIPLET}-g++)
+# GCC notes where its ARM calling conventions changed (GCC 7.1, 10.1); everything here is built
+# by one GCC 12, so the notes tell nothing.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 
 set(CMAKE_SYSROOT "${UNICYCLE_CACHE}/sysroot-${UNICYCLE_DEBIAN_ARCH}")
 if(NOT EXISTS "${CMAKE_SYSROOT}/.packages")

@@ -4,6 +4,3 @@ set(UNICYCLE_TRIPLET arm-linux-gnueabihf)
 set(UNICYCLE_PROCESSOR armv7l)
 set(UNICYCLE_QEMU qemu-arm-static)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianCross.cmake)
-# GCC notes at every std::vector iterator passed by value that its ARM calling convention changed
-# in GCC 7.1; all our code and libraries are built by GCC 12, so the note tells nothing.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
