@@ -32,13 +32,13 @@ def hold(finger, button, frames):
 
 
 def both_buttons_ride():
-    """A run started by its tap, then pushes on the left and the right button, one held while
-    the other is pressed too."""
+    """A run started by its tap: one button held while the other is pressed too, then pushes
+    on the right and the left button in turn until the rider falls."""
     lines = ["wait 2", f"tap {TITLE_START}", "wait 60", f"tap {TAP_TO_START}", "wait 20"]
-    for push in range(6):
-        lines += hold(0, RIGHT_BUTTON if push % 2 == 0 else LEFT_BUTTON, 12 + 4 * push) + ["wait 10"]
     x, y = RIGHT_BUTTON
-    lines += [f"down 0 {x} {y}", "wait 8"] + hold(1, LEFT_BUTTON, 10) + ["wait 8", f"up 0 {x} {y}"]
+    lines += [f"down 0 {x} {y}", "wait 6"] + hold(1, LEFT_BUTTON, 6) + ["wait 4", f"up 0 {x} {y}", "wait 10"]
+    for push in range(6):
+        lines += hold(0, LEFT_BUTTON if push % 2 == 0 else RIGHT_BUTTON, 12 + 4 * push) + ["wait 10"]
     return lines + ["wait 400"]
 
 
