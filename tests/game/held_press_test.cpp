@@ -4,6 +4,7 @@
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,10 @@ struct TouchOff {
     const char* name;
     void (*pause)(GameScene*);
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const TouchOff& c) {
+    return out << c.name;
+}
 
 class PausedHoldTest : public HeldPressTest, public ::testing::WithParamInterface<TouchOff> {
   public:
