@@ -27,7 +27,8 @@ TEST_F(LandscapePlayTest, TheSignStaysInTheWindowAndTheButtonsOffTheRoad) {
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(inside(sign->boundingBox(), all)) << "the sign's top " << sign->boundingBox().maxY();
         EXPECT_TRUE(inside(help->boundingBox(), all));
-        EXPECT_NEAR(sign->boundingBox().minY(), help->boundingBox().maxY(), 1e-3) << "the sign sits on the picture";
+        EXPECT_NEAR(sign->boundingBox().minY(), help->boundingBox().maxY(), 1e-3)
+            << "the sign sits on the picture";
 
         const float groundTop = 0.32f * window.height;
         const spoke::Rect left = layer()->getLeftButton()->boundingBox();
