@@ -139,11 +139,13 @@ ScriptCommand parseDelta(ScriptCommand c, const std::vector<std::string>& w) {
 } // namespace
 
 std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
+    ScriptCommand c;
+    c.line = line;
+    // The readers below stop at a NUL, so the rest of the line would be dropped without a word.
+    if (raw.find('\0') != std::string::npos) return invalid(c, "a NUL byte in the line");
     const std::string text = withoutComment(raw);
     const std::vector<std::string> w = words(text);
     if (w.empty()) return std::nullopt;
-    ScriptCommand c;
-    c.line = line;
     const std::string& verb = w[0];
     auto bare = [&](Kind kind) {
         return w.size() == 1 ? (c.kind = kind, c) : invalid(c, verb + " takes nothing");
