@@ -1,5 +1,7 @@
 #include "launcher/NumberText.h"
 
+#include "base/ClassicNumbers.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@ bool parseLong(const std::string& text, long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
+    const spoke::ClassicNumbers classic;
     long value = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0') return false;
     out = value;
@@ -18,6 +21,7 @@ bool parseLong(const std::string& text, long& out) {
 
 std::string exactFloatText(float value) {
     char text[32];
+    const spoke::ClassicNumbers classic;
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
 }

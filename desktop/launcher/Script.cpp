@@ -1,5 +1,6 @@
 #include "launcher/Script.h"
 
+#include "base/ClassicNumbers.h"
 #include "launcher/NumberText.h"
 #include "runtime/SceneRunner.h"
 
@@ -19,6 +20,7 @@ using Kind = ScriptCommand::Kind;
 bool parseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    const spoke::ClassicNumbers classic;
     float value = std::strtof(text.c_str(), &end);
     if (*end != '\0' || !std::isfinite(value)) return false;
     out = value;

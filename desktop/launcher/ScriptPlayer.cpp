@@ -1,5 +1,6 @@
 #include "launcher/ScriptPlayer.h"
 
+#include "base/ClassicNumbers.h"
 #include "base/Log.h"
 #include "base/Trace.h"
 #include "launcher/InputRecorder.h"
@@ -82,6 +83,7 @@ bool ScriptPlayer::store(const ScriptCommand& c) {
     if (c.kind != Kind::Store) return false;
     if (InputRecorder* recorder = InputRecorder::active()) recorder->store(c);
     spoke::SettingsStore& settings = spoke::SettingsStore::shared();
+    const spoke::ClassicNumbers classic;
     switch (c.storeKind) {
     case StoreKind::Bool:
         settings.setBool(c.storeKey, c.storeValue == "true");
