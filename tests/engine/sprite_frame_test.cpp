@@ -269,9 +269,9 @@ TEST_F(SpriteFrameTest, ImagesDeclaringMoreThanTheLargestSideAreRefusedUndecoded
         uint32_t width, height;
     };
     const Case cases[] = {
-        {"side_8193.png", 8193, 1}, {"tall_8193.png", 1, 8193}, {"huge_30000.png", 30000, 30000},
-        {"huge_65535.png", 65535, 65535}, {"huge_100000.png", 100000, 100000},
-        {"huge_2p31.png", 0x80000000u, 0x80000000u},
+        {"side_8193.png", 8193, 1},          {"tall_8193.png", 1, 8193},
+        {"huge_30000.png", 30000, 30000},    {"huge_65535.png", 65535, 65535},
+        {"huge_100000.png", 100000, 100000}, {"huge_2p31.png", 0x80000000u, 0x80000000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

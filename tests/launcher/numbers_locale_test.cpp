@@ -38,7 +38,8 @@ class NumbersLocaleTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(built_) << "localedef could not build " << kGerman << " (scripts/setup.sh installs locales)";
+        ASSERT_TRUE(built_) << "localedef could not build " << kGerman
+                            << " (scripts/setup.sh installs locales)";
         ASSERT_NE(std::setlocale(LC_ALL, kGerman), nullptr);
         ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale has no decimal comma";
     }

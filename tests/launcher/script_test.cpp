@@ -119,8 +119,8 @@ TEST(ScriptTest, LinesThatCannotRunSayWhy) {
 TEST(ScriptTest, LinesWithANulByteAreRefused) {
     using namespace std::string_literals;
     // Each reads as a good command when cut at its NUL.
-    for (const std::string& line : {"wait 5\0junk"s, "store key2 int 5\0x"s, "screenshot a\0b"s, "dump\0"s,
-                                    "# a comment\0"s}) {
+    for (const std::string& line :
+         {"wait 5\0junk"s, "store key2 int 5\0x"s, "screenshot a\0b"s, "dump\0"s, "# a comment\0"s}) {
         auto command = parseScriptLine(line, 4);
         ASSERT_TRUE(command) << ::testing::PrintToString(line);
         EXPECT_EQ(command->kind, Kind::Invalid) << ::testing::PrintToString(line);
