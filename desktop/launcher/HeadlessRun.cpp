@@ -1,6 +1,5 @@
 #include "launcher/HeadlessRun.h"
 
-#include "base/Log.h"
 #include "launcher/HostRequests.h"
 #include "launcher/ScriptPlayer.h"
 #include "runtime/SceneRunner.h"
@@ -33,8 +32,7 @@ int runHeadless(const HeadlessPlan& plan) {
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05ld", done);
-            if (!writeScreenshot(plan.screenshotDir, name))
-                spoke::log("screenshot %s could not be written to %s", name, plan.screenshotDir.c_str());
+            writeScreenshot(plan.screenshotDir, name);
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);

@@ -12,6 +12,7 @@
 #include "launcher/HeadlessRun.h"
 #include "launcher/HostRequests.h"
 #include "launcher/InputRecorder.h"
+#include "launcher/OutputFailures.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -143,9 +144,13 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
     if (failedLines > 0) {
         std::fprintf(stderr, "unicycle: %d script line%s could not be run (each is reported above)\n",
                      failedLines, failedLines == 1 ? "" : "s");
-        return kExitScriptLinesFailed;
     }
-    return kExitOk;
+    if (const int failedOutputs = outputFailureCount()) {
+        std::fprintf(stderr, "unicycle: %d output%s could not be written whole (each is reported above)\n",
+                     failedOutputs, failedOutputs == 1 ? "" : "s");
+        return kExitOutputFailed;
+    }
+    return failedLines > 0 ? kExitScriptLinesFailed : kExitOk;
 }
 
 } // namespace
@@ -154,6 +159,7 @@ int launch(const Options& o, void (*makeApplication)()) {
     // The desktop stands in for the phone: the game takes its Android paths.
     spoke::setTargetPlatform(spoke::Platform::Android);
     resetHostRequests();
+    resetOutputFailures();
     HeadlessPlan plan;
     plan.frames = o.frames;
     plan.screenshotDir = o.screenshotDir.empty() ? kDefaultScreenshotDir : o.screenshotDir;

@@ -5,6 +5,7 @@
 #include "base/Trace.h"
 #include "launcher/InputRecorder.h"
 #include "launcher/NodeLookup.h"
+#include "launcher/OutputFailures.h"
 #include "launcher/TreeDump.h"
 #include "render/Renderer.h"
 #include "runtime/SceneRunner.h"
@@ -103,11 +104,13 @@ bool ScriptPlayer::store(const ScriptCommand& c) {
 
 bool writeScreenshot(const std::string& dir, const std::string& name) {
     spoke::Renderer* renderer = spoke::SceneRunner::shared().renderer();
-    if (!renderer) return false;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::string file = (std::filesystem::path(dir) / (name + ".png")).string();
-    if (!renderer->savePng(file)) return false;
+    if (!renderer || !renderer->savePng(file)) {
+        outputFailed("screenshot: " + file + " could not be written");
+        return false;
+    }
     spoke::trace::Event("screenshot").add("file", file).emit();
     return true;
 }
