@@ -13,6 +13,7 @@
 #include "launcher/HostRequests.h"
 #include "launcher/InputRecorder.h"
 #include "launcher/OutputFailures.h"
+#include "launcher/StopSignals.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -20,8 +21,10 @@
 #include "storage/SettingsStore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace launcher {
@@ -104,6 +107,8 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
         std::fprintf(stderr, "unicycle: no surface to draw on\n");
         return kExitLaunchFailed;
     }
+    std::optional<StopSignals> stopSignals;
+    if (headless) stopSignals.emplace();
     // A player at the window needs what went wrong, not what the code is doing.
     if (!headless && !o.verbose) spoke::setLowestLogPriority(spoke::LogPriority::Warn);
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
@@ -145,11 +150,16 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
         std::fprintf(stderr, "unicycle: %d script line%s could not be run (each is reported above)\n",
                      failedLines, failedLines == 1 ? "" : "s");
     }
-    if (const int failedOutputs = outputFailureCount()) {
+    const int failedOutputs = outputFailureCount();
+    if (failedOutputs > 0) {
         std::fprintf(stderr, "unicycle: %d output%s could not be written whole (each is reported above)\n",
                      failedOutputs, failedOutputs == 1 ? "" : "s");
-        return kExitOutputFailed;
     }
+    if (const int signal = StopSignals::received()) {
+        std::fprintf(stderr, "unicycle: ended by signal %d (%s)\n", signal, strsignal(signal));
+        return kExitSignalled + signal;
+    }
+    if (failedOutputs > 0) return kExitOutputFailed;
     return failedLines > 0 ? kExitScriptLinesFailed : kExitOk;
 }
 

@@ -10,6 +10,9 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitScriptLinesFailed = 3;
 // An output asked for (the trace, the recording, a screenshot) could not be written whole.
 constexpr int kExitOutputFailed = 4;
+// A headless run ended early by SIGTERM or SIGINT, cleanly, exits this plus the signal's number,
+// as a shell reports a process the signal ended.
+constexpr int kExitSignalled = 128;
 
 // Starts the game and runs it in a window or headless, in this order: the trace and the
 // recording, the settings folder (and the script's leading store lines), the window or
