@@ -132,8 +132,10 @@ ScriptCommand parseStore(ScriptCommand c, const std::string& text, const std::ve
 // lets a frame be (compared in float, the type a recorded delta was written from).
 ScriptCommand parseDelta(ScriptCommand c, const std::vector<std::string>& w) {
     const float longest = static_cast<float>(spoke::SceneRunner::kMaxDelta);
-    if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > longest)
+    if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > longest) {
+        const spoke::ClassicNumbers classic;
         return invalid(c, "delta wants the next frame's seconds, from 0 to " + std::to_string(longest));
+    }
     c.kind = Kind::Delta;
     return c;
 }

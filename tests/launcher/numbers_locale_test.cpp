@@ -85,6 +85,9 @@ TEST_F(NumbersLocaleTest, RecordedDeltasAndTouchesReadBackAsWritten) {
     read = parseScriptLine("store k float 0,5", 3);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->kind, ScriptCommand::Kind::Invalid) << "a decimal comma is no number in a script";
+    read = parseScriptLine("delta 9", 4);
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->message.find("from 0 to 0."), std::string::npos) << read->message;
 }
 
 TEST_F(NumbersLocaleTest, LogLinesKeepTheDecimalPoint) {
