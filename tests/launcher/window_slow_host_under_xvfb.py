@@ -13,7 +13,10 @@ from window_under_xvfb import BIN, WAIT_SECONDS, start_xvfb, wait_until
 
 SLOW_HOST = os.environ.get("UNICYCLE_SLOW_HOST_CLASSPATH")
 # The host is made ready once the window has drawn this many frames without it.
-FRAMES_WITHOUT_HOST = 30
+FRAMES_WITHOUT_HOST = 5
+# Under the sanitizers on a loaded machine, a software-rendered window's first frames can take
+# many seconds each (the textures' first upload).
+FIRST_FRAMES_SECONDS = 150
 
 
 @unittest.skipUnless(SLOW_HOST, "no slow host was built")
@@ -55,7 +58,8 @@ class SlowHostWindowTest(unittest.TestCase):
         self.window = wait_until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
                                  "the game's window", self.game)[0]
         self.x("xdotool", "windowfocus", "--sync", self.window)
-        wait_until(lambda: self.frames_drawn(shots) >= FRAMES_WITHOUT_HOST, "frames without the host", self.game)
+        wait_until(lambda: self.frames_drawn(shots) >= FRAMES_WITHOUT_HOST, "frames without the host", self.game,
+                   FIRST_FRAMES_SECONDS)
         open(self.env["UNICYCLE_SLOW_HOST_GATE"], "w").close()
 
         def bridge_calls():

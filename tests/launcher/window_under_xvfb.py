@@ -70,10 +70,10 @@ def start_xvfb():
     return server, f":{number}"
 
 
-def wait_until(probe, what, game=None):
-    """Polls the probe until it holds and answers what it gave: fails after WAIT_SECONDS, or as soon as
+def wait_until(probe, what, game=None, seconds=WAIT_SECONDS):
+    """Polls the probe until it holds and answers what it gave: fails after `seconds`, or as soon as
     the game has exited."""
-    deadline = time.monotonic() + WAIT_SECONDS
+    deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         if game is not None and game.poll() is not None:
             raise AssertionError(f"the game exited with {game.returncode} while waiting for {what}")
@@ -81,7 +81,7 @@ def wait_until(probe, what, game=None):
         if result:
             return result
         time.sleep(0.05)
-    raise AssertionError(f"no {what} after {WAIT_SECONDS} s")
+    raise AssertionError(f"no {what} after {seconds} s")
 
 
 class WindowTest(unittest.TestCase):
