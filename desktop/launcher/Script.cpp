@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace launcher {
@@ -27,6 +28,14 @@ bool parseFloat(const std::string& text, float& out) {
     return true;
 }
 
+// What separates words: every character isspace takes in the C locale, as the word reader
+// splits on them; a comment mark or a string value after any of them reads alike.
+constexpr const char* kBlanks = " \t\v\f\r";
+
+bool isBlank(char c) {
+    return c != '\0' && std::strchr(kBlanks, c) != nullptr;
+}
+
 bool isBoolText(const std::string& text) {
     return text == "true" || text == "false";
 }
@@ -43,23 +52,23 @@ std::vector<std::string> words(const std::string& text) {
 std::string restAfterWords(const std::string& text, int count) {
     std::size_t pos = 0;
     for (int i = 0; i < count; ++i) {
-        pos = text.find_first_not_of(" \t", pos);
-        pos = text.find_first_of(" \t", pos);
+        pos = text.find_first_not_of(kBlanks, pos);
+        pos = text.find_first_of(kBlanks, pos);
         if (pos == std::string::npos) return "";
     }
-    pos = text.find_first_not_of(" \t", pos);
+    pos = text.find_first_not_of(kBlanks, pos);
     if (pos == std::string::npos) return "";
-    std::size_t end = text.find_last_not_of(" \t\r");
+    std::size_t end = text.find_last_not_of(kBlanks);
     return text.substr(pos, end - pos + 1);
 }
 
 // A '#' opens a comment when it starts the line, or starts a word and is not the start of a
 // tap step by index ("#0"), so "tap 1.#0 # the first item" reads as a tap and a comment.
 std::string withoutComment(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
+    std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos || text[first] == '#') return "";
     for (std::size_t i = first + 1; i < text.size(); ++i) {
-        bool startsWord = text[i - 1] == ' ' || text[i - 1] == '\t';
+        bool startsWord = isBlank(text[i - 1]);
         bool indexStep = i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
         if (text[i] == '#' && startsWord && !indexStep) return text.substr(0, i);
     }

@@ -75,7 +75,8 @@ TEST(ScriptTest, FloatsTooSmallForANormalFloatAreStillFloats) {
 }
 
 TEST(ScriptTest, CommentsAndBlankLinesAreNoCommands) {
-    for (const char* line : {"", "   ", "# a comment", "  #0 is not a step at the start of a line", "#"}) {
+    for (const char* line :
+         {"", "   ", "# a comment", "  #0 is not a step at the start of a line", "#", "\v\f# x"}) {
         EXPECT_FALSE(parseScriptLine(line, 1)) << line;
     }
 }
@@ -106,6 +107,9 @@ TEST(ScriptTest, LinesThatCannotRunSayWhy) {
         {"store k double 1", "unknown store kind double"},
         {"store k int", "store wants KEY"},
         {"screenshot a/b", "without a folder"},
+        // A comment mark after any blank the words are split on starts a comment.
+        {"screenshot \r#", "screenshot wants a file name"},
+        {"screenshot\v# shot", "screenshot wants a file name"},
     };
     for (const Case& c : cases) {
         auto command = parseScriptLine(c.line, 7);
