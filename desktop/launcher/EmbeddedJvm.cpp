@@ -488,6 +488,13 @@ bool finishEmbeddedJvmStart() {
 }
 
 void stopEmbeddedJvm() {
+    if (!gStartEnded) {
+        // A host whose start never ends (a class initialiser that waits for good) must not keep
+        // the game from ending: the start is left to the end of the process, its calls unmade.
+        spoke::log("embedded JVM: still starting as the game ends; the host is left behind");
+        gStarting.detach();
+        return;
+    }
     finishEmbeddedJvmStart();
     if (gState != State::Running) return;
     spoke::jni::rememberClassLoader(nullptr, nullptr);

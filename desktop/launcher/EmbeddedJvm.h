@@ -28,7 +28,9 @@ bool embeddedJvmStartEnded();
 // whether the host is ready. Call from the main thread; without a start begun it only answers.
 bool finishEmbeddedJvmStart();
 
-// Takes the JVM away from the bridge and shuts it down; does nothing when none is running.
+// Takes the JVM away from the bridge and shuts it down; does nothing when none is running. A start
+// still under way is left to the end of the process (the calls that wait are never made), so a
+// host that never gets ready cannot keep the game from ending.
 void stopEmbeddedJvm();
 
 } // namespace launcher

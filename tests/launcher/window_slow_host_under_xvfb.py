@@ -33,20 +33,28 @@ class SlowHostWindowTest(unittest.TestCase):
         for proc in (getattr(self, "game", None), self.xvfb):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
-                proc.wait(timeout=WAIT_SECONDS)
+                try:
+                    proc.wait(timeout=WAIT_SECONDS)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+                    raise
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def x(self, *cmd):
         return subprocess.run(list(cmd), env=self.env, capture_output=True, text=True)
 
     def frames_drawn(self, shots):
-        """The window's frame counter, read from the names of F12 screenshots (one asked for every
-        half second: each costs the game a frame's worth of work)."""
-        if time.monotonic() >= getattr(self, "next_press", 0):
-            self.x("xdotool", "key", "--window", self.window, "F12")
-            self.next_press = time.monotonic() + 0.5
+        """The window's frame counter, read from the names of F12 screenshots. The next is asked for
+        once the last is written (each costs the game a frame's drawing and a PNG), or after a few
+        seconds when a key press went astray."""
         numbers = [int(m.group(1)) for name in (os.listdir(shots) if os.path.isdir(shots) else [])
                    if (m := re.fullmatch(r"window_(\d+)\.png", name))]
+        asked = getattr(self, "asked", 0)
+        if len(numbers) >= asked or time.monotonic() >= getattr(self, "ask_again", 0):
+            self.x("xdotool", "key", "--window", self.window, "F12")
+            self.asked = len(numbers) + 1
+            self.ask_again = time.monotonic() + 5
         return max(numbers, default=0)
 
     def test_frames_run_while_the_host_starts_and_its_calls_arrive_in_order(self):
@@ -77,6 +85,20 @@ class SlowHostWindowTest(unittest.TestCase):
         # went on without it.
         self.assertGreaterEqual(bridge[0]["frame"], FRAMES_WITHOUT_HOST)
         self.assertEqual(bridge[0]["frame"], bridge[1]["frame"])
+
+    def test_the_window_closes_while_the_host_is_still_starting(self):
+        shots = os.path.join(self.dir, "shots")
+        self.game = subprocess.Popen([BIN, "--trace", os.path.join(self.dir, "trace.jsonl"), "--screenshot-dir",
+                                      shots, "--data-dir", os.path.join(self.dir, "data")], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.window = wait_until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
+                                 "the game's window", self.game)[0]
+        wait_until(lambda: self.frames_drawn(shots) >= 1, "a frame", self.game, FIRST_FRAMES_SECONDS)
+        # The host never gets ready: its gate stays shut.
+        self.game.send_signal(signal.SIGTERM)
+        _, said = self.game.communicate(timeout=WAIT_SECONDS)
+        self.assertEqual(self.game.returncode, 0, said[-3000:])
+        self.assertIn("embedded JVM: still starting as the game ends", said)
 
 
 if __name__ == "__main__":
