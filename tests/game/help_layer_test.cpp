@@ -146,7 +146,8 @@ TEST_F(HelpBookTest, TheBackdropFadesOverAThirdOfASecondThroughItsMenu) {
     tap(backdrop);
     runFrames(6);
     EXPECT_NEAR(closeMenu->opacity(), 255 * 2 / 3, 2) << "0.1 s into the 0.3 s fade";
-    EXPECT_EQ(backdrop->displayedOpacity(), closeMenu->opacity()) << "the menu's opacity reaches the backdrop";
+    EXPECT_EQ(backdrop->displayedOpacity(), closeMenu->opacity())
+        << "the menu's opacity reaches the backdrop";
     EXPECT_EQ(backdrop->opacity(), 255) << "the fade runs on the menu, not on the backdrop";
 }
 

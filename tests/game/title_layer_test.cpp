@@ -267,14 +267,18 @@ TEST_P(TitleTest, RankingMoreAppsAndHelpCallTheHostInOrderAndTheTitleStays) {
                         kMoreAppsTag,
                         {"showWallAd()", "reportFlurryWithEvent(\"T_RECOMMEND_BUTTON\")"},
                         {"moreAppsTouched"}},
-          StayingButton{
-              "help", kIconMenuTag, kHelpTag, {"reportFlurryWithEvent(\"T_HELP\")", "onSceneEnter(3)"}, {"loaded"}}}) {
+          StayingButton{"help",
+                        kIconMenuTag,
+                        kHelpTag,
+                        {"reportFlurryWithEvent(\"T_HELP\")", "onSceneEnter(3)"},
+                        {"loaded"}}}) {
         TitleLayer* title = showTitle();
         forget();
         std::vector<std::string> debugLines;
-        spoke::setLogSink([&debugLines](const std::string&, spoke::LogPriority priority, const std::string& text) {
-            if (priority == spoke::LogPriority::Debug) debugLines.push_back(text);
-        });
+        spoke::setLogSink(
+            [&debugLines](const std::string&, spoke::LogPriority priority, const std::string& text) {
+                if (priority == spoke::LogPriority::Debug) debugLines.push_back(text);
+            });
         tap(item(title, button.menuTag, button.tag));
         spoke::setLogSink(nullptr);
         EXPECT_EQ(host_.calls(), button.calls) << button.name;
