@@ -1,8 +1,8 @@
 """Rides pinned to the last digit.
 
 Each ride in pinned_rides/ is a recorded script, replayed headless with the running scene dumped
-after every frame. Its trace must come out exactly as pinned in the .trace file beside it, each
-dump there by the digest of its line: a rig part moved by a hundredth of a point, a strip placed
+after every frame. Its trace must come out exactly as pinned in the .trace file beside it, the
+dumps there by a digest of every ten frames' lines: a rig part moved by a hundredth of a point, a strip placed
 a frame late, a z-order or a scale changed anywhere in the scene shows up, as does any change to
 the final distance. The rig test and the picture test allow some slack; this one allows none.
 
@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RIDES = os.path.join(HERE, "pinned_rides")
 REPIN = os.environ.get("UNICYCLE_REPIN") == "1"
 SIZES = ("640x960", "640x1136")
+DUMP_BLOCK = 10  # frames a digest of dumps covers
 
 
 def dumped_each_frame(lines):
@@ -36,15 +37,27 @@ def dumped_each_frame(lines):
 
 
 def pinned_form(trace_bytes):
-    """The trace's lines, each dump by the digest of its whole line."""
-    lines = []
+    """The trace's lines, with each run of dumps of the same ten frames as one digest of them."""
+    lines, block, first, last = [], None, None, None
+
+    def flush():
+        if block is not None:
+            lines.append(json.dumps({"frames": [first, last], "event": "dumps",
+                                     "sha256": block.hexdigest()[:16]}, separators=(",", ":")))
+
     for raw in trace_bytes.splitlines():
         event = json.loads(raw)
-        if event["event"] == "dump":
-            digest = hashlib.sha256(raw).hexdigest()[:16]
-            raw = json.dumps({"frame": event["frame"], "event": "dump", "sha256": digest},
-                             separators=(",", ":")).encode()
-        lines.append(raw.decode())
+        if event["event"] != "dump":
+            flush()
+            block = None
+            lines.append(raw.decode())
+            continue
+        if block is None or event["frame"] // DUMP_BLOCK != first // DUMP_BLOCK:
+            flush()
+            block, first = hashlib.sha256(), event["frame"]
+        block.update(raw + b"\n")
+        last = event["frame"]
+    flush()
     return lines
 
 
@@ -77,7 +90,8 @@ class PinnedRideTest(GameTestCase):
         self.assertEqual(final_distance(actual), final_distance(pinned), f"{name}: the final distance")
         for number, (ours, theirs) in enumerate(zip(actual, pinned), 1):
             if ours != theirs:
-                frame = json.loads(ours)["frame"]
+                event = json.loads(ours)
+                frame = event.get("frame", event.get("frames"))
                 self.fail(f"{name}: trace line {number} (frame {frame}) differs from the pinned one\n"
                           f"  now:    {ours[:300]}\n  pinned: {theirs[:300]}\n"
                           f"the whole trace is in {run.dir}")
