@@ -182,16 +182,19 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     setting.kind = SettingKind::String;
     setting.text = value;
     db().set(key, std::move(setting));
+    saved();
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
     storeEvent(key, SettingKind::Bool).add("value", value).emit();
     db().set(key, whole(SettingKind::Bool, value));
+    saved();
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
     storeEvent(key, SettingKind::Int).add("value", value).emit();
     db().set(key, whole(SettingKind::Int, value));
+    saved();
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
@@ -200,10 +203,20 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     setting.kind = SettingKind::Float;
     setting.real = value;
     db().set(key, std::move(setting));
+    saved();
 }
 
 void SettingsStore::flush() {
     db().retryUnsaved();
+    saved();
+}
+
+void SettingsStore::setSavedHandler(std::function<void()> handler) {
+    savedHandler_ = std::move(handler);
+}
+
+void SettingsStore::saved() {
+    if (savedHandler_) savedHandler_();
 }
 
 void SettingsStore::close() {
