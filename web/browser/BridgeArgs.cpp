@@ -1,5 +1,6 @@
 #include "browser/BridgeArgs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,14 +36,22 @@ int sequenceLength(unsigned char lead) {
 std::string floatText(float value) {
     // JSON has no NaN or infinity.
     if (!std::isfinite(value)) return "null";
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
+    char text[48];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(text, nullptr) == value) break;
     }
-    std::string out(text);
-    if (out.find_first_of(".e") == std::string::npos) out += ".0";
-    return out;
+    // Between a thousandth and ten million Java writes plain decimals, at least one after the point.
+    const float magnitude = std::fabs(value);
+    if (value == 0 || (magnitude >= 1e-3f && magnitude < 1e7f)) {
+        const int exponent = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
+        const int decimals = std::max(1, digits - 1 - exponent);
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    } else {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    }
+    return text;
 }
 
 std::string quotedText(const char* text) {

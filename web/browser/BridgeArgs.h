@@ -5,8 +5,8 @@
 namespace web {
 
 // The arguments of a static void call as a JSON array, in the way the desktop host writes them:
-// ints and longs as integers, floats in their shortest form that reads back as the same float
-// ("320.0", "0.1"), booleans as true / false, strings quoted with everything outside printable
+// ints and longs as integers, floats in the fewest digits that read back as the same float,
+// as plain decimals between 1e-3 and 1e7 ("320.0", "0.1"), booleans as true / false, strings quoted with everything outside printable
 // ASCII escaped as \uXXXX (null stays null). `signature` is the JNI method signature, e.g.
 // "(IJLjava/lang/String;)V", and `args` holds the values it names, as C passes them on. False,
 // with `json` untouched, for a signature with a kind of argument the bridge never passes.

@@ -11,6 +11,7 @@
 #include "launcher/Launcher.h"
 #include "browser/PageJni.h"
 #include "browser/PageStorage.h"
+#include "jni/HeldCalls.h"
 #include "launcher/TraceFile.h"
 #include "launcher/TreeDump.h"
 #include "launcher/WindowInput.h"
@@ -120,9 +121,14 @@ int startPage(int argc, char** argv, void (*makeApplication)()) {
     // audio resumes it then.
     spoke::AudioEngine::shared().openSoundDevice();
     JNI_OnLoad(pageJavaVM(), nullptr);
+    // The bridge's calls of the launch reach the host when the launch is over, as they reach
+    // the desktop's host headless, so that both traces tell the same order.
+    spoke::jni::holdCalls();
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
-    if (!app || !app->onLaunchFinished()) {
+    const bool launched = app && app->onLaunchFinished();
+    spoke::jni::releaseCalls();
+    if (!launched) {
         std::fprintf(stderr, "unicycle: the game did not launch\n");
         return launcher::kExitLaunchFailed;
     }

@@ -88,6 +88,8 @@
   // Scores are hundredths of a metre.
   const metres = (hundredths) => (hundredths / 100).toFixed(2) + " m";
 
+  const readText = (file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: "utf8" }) : "");
+
   let quitPromptAt = null;
 
   // One function a bridge method, with the arguments in the call's order.
@@ -149,6 +151,7 @@
 
   let persisting = false;
   let persistAgain = false;
+  let whenSettled = [];
   // Copies /data into IndexedDB; a copy asked for while one runs follows it.
   function persist() {
     if (persisting) {
@@ -162,9 +165,13 @@
       if (persistAgain) {
         persistAgain = false;
         persist();
+        return;
       }
+      whenSettled.splice(0).forEach((done) => done());
     });
   }
+  // Resolves once every copy asked for so far is in IndexedDB.
+  const settled = () => (persisting ? new Promise((done) => whenSettled.push(done)) : Promise.resolve());
 
   globalThis.unicycleHost = {
     // A bridge call: reported to the trace first, as the desktop host does, then done.
@@ -174,19 +181,18 @@
       if (handler) handler(...JSON.parse(argsJson));
     },
     persist,
+    settled,
     finished() {
       toast("Thanks for riding!");
       persist();
     },
-    // For whoever drives the page: the trace and the recorded inputs so far, as text.
+    // For whoever drives the page (the browser test): the trace so far, a dump of the running
+    // scene into it, and at the end the trace and the recorded inputs, closed.
+    traceText: () => readText(TRACE_FILE),
+    dump: () => Module._unicycle_dump(),
     takeRun() {
       Module._unicycle_close_trace();
-      const read = (file) => (FS.analyzePath(file).exists ? FS.readFile(file, { encoding: "utf8" }) : "");
-      return { trace: read(TRACE_FILE), script: read(RECORD_FILE) };
-    },
-    dump() {
-      Module._unicycle_dump();
-      return FS.analyzePath(TRACE_FILE).exists ? FS.readFile(TRACE_FILE, { encoding: "utf8" }) : "";
+      return { trace: readText(TRACE_FILE), script: readText(RECORD_FILE) };
     },
     leaderboard: (board) => leaderboard(board).scores,
     ready: false,
