@@ -3,6 +3,8 @@
 # Quiet and quick when everything is already there; asks apt only for what is missing.
 #   scripts/setup.sh        what building, testing and playing need
 #   scripts/setup.sh fuzz   that, and clang with libFuzzer for scripts/fuzz.sh
+#   scripts/setup.sh web    that, emscripten, Chromium and Node's npm for the browser build and
+#                           its test, and the browser build's libraries (scripts/web_libraries.sh)
 set -euo pipefail
 
 PACKAGES=(
@@ -22,12 +24,22 @@ PACKAGES=(
 )
 # The fuzz harnesses: clang and its runtime libraries (libFuzzer and the sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The browser build: emscripten with its wasm tools; SQLite's amalgamation is made with tclsh;
+# the browser test drives Chromium from Node (npm installs its one package; a Node.js from
+# elsewhere brings its own npm).
+WEB_PACKAGES=(emscripten binaryen tcl chromium nodejs)
+web=false
 
 for group in "$@"; do
     case $group in
     fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+    web)
+        PACKAGES+=("${WEB_PACKAGES[@]}")
+        command -v npm >/dev/null || PACKAGES+=(npm)
+        web=true
+        ;;
     *)
-        echo "setup: unknown group $group (known: fuzz)" >&2
+        echo "setup: unknown group $group (known: fuzz, web)" >&2
         exit 2
         ;;
     esac
@@ -39,16 +51,18 @@ for pkg in "${PACKAGES[@]}"; do
     [[ "$status" == ii* ]] || missing+=("$pkg")
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
+if ((${#missing[@]} > 0)); then
+    echo "setup: installing ${missing[*]}"
+    SUDO=()
+    if ((EUID != 0)); then
+        SUDO=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${SUDO[@]}" apt-get update -qq
+    "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    echo "setup: done"
 fi
 
-echo "setup: installing ${missing[*]}"
-SUDO=()
-if ((EUID != 0)); then
-    SUDO=(sudo)
+if $web; then
+    "$(dirname "${BASH_SOURCE[0]}")/web_libraries.sh"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-echo "setup: done"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds the game and runs every test: first in Debug, then under the
-# address and undefined-behaviour sanitizers; last it builds the release preset (the
-# benchmarks with it) without running it, so a benchmark that no longer builds is seen here.
+# address and undefined-behaviour sanitizers; then it builds the release preset (the
+# benchmarks with it) without running it, so a benchmark that no longer builds is seen here;
+# last the browser build is played in Chromium (scripts/browser_test.sh).
 # Every build treats a warning in our code as an error.
 set -euo pipefail
 
@@ -32,3 +33,5 @@ done
 echo "== release: configure and build (benchmarks included, not run)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS"
+echo "== web: the browser build played in Chromium"
+scripts/browser_test.sh

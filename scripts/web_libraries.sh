@@ -3,7 +3,7 @@
 # the machine's cache (never into the project): SDL2, Box2D, pugixml, freetype, SDL2_image (its
 # own stb_image), SDL2_ttf (no harfbuzz), SDL2_mixer (its own dr_mp3 and stb_vorbis) and SQLite's
 # amalgamation. Each library is built once; a finished one is marked and skipped after.
-#   scripts/web_libraries.sh        builds what is missing and prints the prefix
+#   scripts/web_libraries.sh        builds what is missing (quiet when nothing is)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +21,7 @@ JOBS=${JOBS:-$(nproc)}
 FLAGS="-O2 -ffp-contract=off"
 
 done_mark() { echo "$WEB_PREFIX/.built-$1"; }
+built=false
 
 # emcmake cmake for one library; the arguments after the name go to its configure step.
 cmake_library() {
@@ -28,6 +29,7 @@ cmake_library() {
     shift 2
     [[ -f $(done_mark "$name") ]] && return 0
     echo "web libraries: $name"
+    built=true
     rm -rf "$BUILD_DIR/$name"
     emcmake cmake -S "$source" -B "$BUILD_DIR/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_INSTALL_PREFIX="$WEB_PREFIX" \
@@ -66,6 +68,7 @@ sqlite_library() {
     local source=$1 build=$BUILD_DIR/sqlite
     [[ -f $(done_mark sqlite) ]] && return 0
     echo "web libraries: sqlite"
+    built=true
     rm -rf "$build"
     mkdir -p "$build" "$WEB_PREFIX/include" "$WEB_PREFIX/lib/pkgconfig"
     (cd "$build" && "$source/configure" >configure.log 2>&1 && make sqlite3.c >make.log 2>&1)
@@ -114,4 +117,6 @@ satellite_pc SDL2_image "$(debian_source libsdl2-image)" ""
 satellite_pc SDL2_ttf "$(debian_source libsdl2-ttf)" freetype2
 satellite_pc SDL2_mixer "$(debian_source libsdl2-mixer)" ""
 
-echo "web libraries: ready in $WEB_PREFIX ($((SECONDS - start)) s)"
+if $built; then
+    echo "web libraries: ready in $WEB_PREFIX ($((SECONDS - start)) s)"
+fi

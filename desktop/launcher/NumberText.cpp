@@ -8,8 +8,7 @@
 namespace launcher {
 namespace {
 
-template <typename Whole>
-bool parseWhole(const std::string& text, Whole& out) {
+template <typename Whole> bool parseWhole(const std::string& text, Whole& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;

@@ -127,7 +127,7 @@ async function main() {
     executablePath: chromiumPath(),
     headless: true,
     args: flags,
-    viewport: { width: 480, height: 720 },
+    viewport: { width: 880, height: 720 },
     hasTouch: true,
   });
   const failures = [];
