@@ -1,9 +1,8 @@
 // Plays the browser build in Debian's Chromium, headless, as a player would: a click on START, a
 // tap on the "tap to start" sign, a ride on both control buttons (the arrow keys) until the rider
-// falls, the result screen; then a reload, which must find the best distance kept. The page's
-// trace and the inputs it recorded are then replayed by the desktop launcher headless, and the
-// two traces must agree event by event, but for the numbers that come out of the C library's
-// sinf, cosf and atan2f (Box2D's rotations), which glibc and emscripten's libc round differently.
+// falls, the result screen; then a reload, which must find the best distance kept. The inputs
+// the page recorded are then replayed by the desktop launcher headless, and the two traces must
+// be the same event by event, every number included.
 //   node web/test/browser_test.mjs --site DIR --desktop UNICYCLE --out DIR
 import { chromium } from "playwright-core";
 import { spawnSync } from "node:child_process";
@@ -19,13 +18,6 @@ const POINTS_TO_PIXELS = FRAME.width / 320;
 const DESIGN_HEIGHT = FRAME.height / POINTS_TO_PIXELS;
 const RIDE_LIMIT_MS = 60000;
 const WAIT_LIMIT_MS = 30000;
-// The numbers a ride's physics makes: the distance, as stored, reported and shown.
-const PHYSICS_FIELDS = [
-  /^store:Kestrelwing_BestScore_Point_\d\.value$/,
-  /^store:Kestrelwing_BestScore_Premium_Point_\d\.value$/,
-  /^bridge:rankingReportScore\.args\[0\]$/,
-  /^bridge:launchTwitter\.args\[1\]$/,
-];
 
 function options() {
   const args = process.argv.slice(2);
@@ -181,10 +173,8 @@ async function main() {
     // The test's own dumps are no input of the game's: the desktop replay has none.
     const ownEvents = pageTrace.filter((e) => e.event !== "dump");
     const desktopTrace = replayOnDesktop(o.desktop, run.script, o.out);
-    const { problems, differences } = compareTraces(ownEvents, desktopTrace, (name) => PHYSICS_FIELDS.some((f) => f.test(name)));
     console.log(`browser test: ${ownEvents.length} events in the page's trace, ${desktopTrace.length} in the desktop's`);
-    for (const [name, largest] of differences) console.log(`browser test: ${name} differs through the libm by up to ${largest}`);
-    failures.push(...problems);
+    failures.push(...compareTraces(ownEvents, desktopTrace));
   } finally {
     await context.close();
     server.close();

@@ -4,29 +4,24 @@ import { compareTraces, parseTrace } from "./compare_traces.mjs";
 
 const score = (value) => ({ frame: 300, event: "store", key: "Kestrelwing_BestScore_Point_1", kind: "float", value });
 const enter = (frame, name) => ({ frame, event: "enter", class: name });
-const mayDiffer = (name) => name === "store:Kestrelwing_BestScore_Point_1.value";
+const report = (args) => ({ frame: 5, event: "bridge", method: "rankingReportScore", args });
 
 const cases = [
-  { name: "identical traces", a: [enter(0, "TitleLayer"), score(1.5)], b: [enter(0, "TitleLayer"), score(1.5)], problems: 0, differences: {} },
-  { name: "a score that may differ", a: [score(208.13)], b: [score(208.25)], problems: 0, differences: { "store:Kestrelwing_BestScore_Point_1.value": 0.12 } },
-  { name: "a frame never may", a: [enter(1, "GameScene")], b: [enter(2, "GameScene")], problems: 1, differences: {} },
-  { name: "another class", a: [enter(1, "GameScene")], b: [enter(1, "ClearLayer")], problems: 1, differences: {} },
-  { name: "a missing event", a: [enter(0, "TitleLayer"), score(1)], b: [enter(0, "TitleLayer")], problems: 1, differences: {} },
-  {
-    name: "a number elsewhere",
-    a: [{ frame: 5, event: "bridge", method: "onSceneEnter", args: [1] }],
-    b: [{ frame: 5, event: "bridge", method: "onSceneEnter", args: [2] }],
-    problems: 1,
-    differences: {},
-  },
+  { name: "identical traces", a: [enter(0, "TitleLayer"), score(1.5)], b: [enter(0, "TitleLayer"), score(1.5)], problems: [] },
+  { name: "a score in its last digit", a: [score(208.137665)], b: [score(208.137665001)], problems: ["store:Kestrelwing_BestScore_Point_1.value: 208.137665 against 208.137665001"] },
+  { name: "another frame", a: [enter(1, "GameScene")], b: [enter(2, "GameScene")], problems: ["enter.frame: 1 against 2"] },
+  { name: "another class", a: [enter(1, "GameScene")], b: [enter(1, "ClearLayer")], problems: ['enter.class: "GameScene" against "ClearLayer"'] },
+  { name: "a missing event", a: [enter(0, "TitleLayer"), score(1)], b: [enter(0, "TitleLayer")], problems: ["only one trace has"] },
+  { name: "another argument", a: [report([270, 1])], b: [report([271, 1])], problems: ["bridge:rankingReportScore.args[0]: 270 against 271"] },
+  { name: "fewer arguments", a: [report([270, 1])], b: [report([270])], problems: ["bridge:rankingReportScore.args: 2 items against 1"] },
+  { name: "events that part ways stop the comparison", a: [enter(0, "A"), enter(0, "B")], b: [score(1), score(2)], problems: ["fields"] },
 ];
 
 for (const c of cases) {
   test(c.name, () => {
-    const { problems, differences } = compareTraces(c.a, c.b, mayDiffer);
-    assert.equal(problems.length, c.problems, problems.join("\n"));
-    assert.deepEqual([...differences.keys()], Object.keys(c.differences));
-    for (const [name, largest] of Object.entries(c.differences)) assert.ok(Math.abs(differences.get(name) - largest) < 1e-9);
+    const problems = compareTraces(c.a, c.b);
+    assert.equal(problems.length, c.problems.length, problems.join("\n"));
+    c.problems.forEach((text, i) => assert.ok(problems[i].includes(text), `${problems[i]} should tell ${text}`));
   });
 }
 
