@@ -53,10 +53,11 @@ TEST(FloatFunctionsTest, EdgesAsTheCLibraryHasThem) {
     const struct {
         float y, x;
     } cases[] = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f}, {1.0f, 0.0f}, {-1.0f, -0.0f},
-                 {inf, 1.0f},  {1.0f, -inf},  {inf, inf},   {-inf, -inf}, {2.0f, 2.0f}, {-3.0f, 3.0f}};
+                 {inf, 1.0f},  {1.0f, -inf},  {inf, inf},    {-inf, -inf},   {2.0f, 2.0f}, {-3.0f, 3.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "atan2f(" << c.y << ", " << c.x << ")");
-        const float expected = static_cast<float>(std::atan2(static_cast<double>(c.y), static_cast<double>(c.x)));
+        const float expected =
+            static_cast<float>(std::atan2(static_cast<double>(c.y), static_cast<double>(c.x)));
         EXPECT_EQ(atan2f(c.y, c.x), expected);
         EXPECT_EQ(std::signbit(atan2f(c.y, c.x)), std::signbit(expected));
     }
