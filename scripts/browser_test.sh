@@ -7,9 +7,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
-scripts/setup.sh web
-cmake --preset web >/dev/null
-cmake --build --preset web -j "$(nproc)"
+scripts/web.sh --build
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target unicycle -j "$(nproc)"
 # The test's one package, at the version its lock file holds; no browser is downloaded.

@@ -8,6 +8,7 @@
 // multiply-adds). Arguments no ride reaches (beyond 2e8 radians, or not finite) go to the
 // library's double functions.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -20,32 +21,35 @@ constexpr double kReducedRange = 2.0e8;
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
-// sin(y) for |y| <= pi/4: Taylor's series to y^17, whose remainder is below 1e-19.
-double sinNear(double y) {
-    const double z = y * y;
-    double p = 1.0 / 355687428096000.0;
-    p = p * z - 1.0 / 1307674368000.0;
-    p = p * z + 1.0 / 6227020800.0;
-    p = p * z - 1.0 / 39916800.0;
-    p = p * z + 1.0 / 362880.0;
-    p = p * z - 1.0 / 5040.0;
-    p = p * z + 1.0 / 120.0;
-    p = p * z - 1.0 / 6.0;
-    return y + y * z * p;
+// The polynomial with these coefficients (lowest power first) at z, by Horner's rule.
+template <std::size_t N> double polynomial(const double (&coefficients)[N], double z) {
+    double sum = coefficients[N - 1];
+    for (std::size_t i = N - 1; i-- > 0;)
+        sum = sum * z + coefficients[i];
+    return sum;
 }
 
-// cos(y) for |y| <= pi/4: Taylor's series to y^18.
+// sin(y) = y + y z P(z) with z = y^2 for |y| <= pi/4: Taylor's series to y^17, whose remainder
+// is below 1e-19.
+constexpr double kSineSeries[] = {
+    -1.0 / 6.0,        1.0 / 120.0,        -1.0 / 5040.0,          1.0 / 362880.0,
+    -1.0 / 39916800.0, 1.0 / 6227020800.0, -1.0 / 1307674368000.0, 1.0 / 355687428096000.0};
+// cos(y) = 1 - z / 2 + z^2 P(z): Taylor's series to y^18.
+constexpr double kCosineSeries[] = {
+    1.0 / 24.0,        -1.0 / 720.0,         1.0 / 40320.0,          -1.0 / 3628800.0,
+    1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0, -1.0 / 6402373705728000.0};
+// atan(u) = u - u z P(z) for |u| <= 1/16: the series to u^17 leaves less than 1e-22.
+constexpr double kAtanSeries[] = {1.0 / 3.0,  -1.0 / 5.0,  1.0 / 7.0,  -1.0 / 9.0,
+                                  1.0 / 11.0, -1.0 / 13.0, 1.0 / 15.0, -1.0 / 17.0};
+
+double sinNear(double y) {
+    const double z = y * y;
+    return y + y * z * polynomial(kSineSeries, z);
+}
+
 double cosNear(double y) {
     const double z = y * y;
-    double p = -1.0 / 6402373705728000.0;
-    p = p * z + 1.0 / 20922789888000.0;
-    p = p * z - 1.0 / 87178291200.0;
-    p = p * z + 1.0 / 479001600.0;
-    p = p * z - 1.0 / 3628800.0;
-    p = p * z + 1.0 / 40320.0;
-    p = p * z - 1.0 / 720.0;
-    p = p * z + 1.0 / 24.0;
-    return 1.0 - 0.5 * z + z * z * p;
+    return 1.0 - 0.5 * z + z * z * polynomial(kCosineSeries, z);
 }
 
 // x as n quarter turns and a rest of at most pi/4 in size; answers n modulo 4.
@@ -83,21 +87,12 @@ constexpr double kAtanOfEighths[9] = {0.0,
                                       0.7853981633974483};
 
 // atan(t) for t in [0, 1]: atan(c) + atan(u) with c the nearest eighth and
-// u = (t - c) / (1 + t c), at most 1/16, whose series to u^17 leaves less than 1e-22.
+// u = (t - c) / (1 + t c), at most 1/16.
 double atanOfUnit(double t) {
     const int k = static_cast<int>(std::nearbyint(t * 8.0));
     const double c = k / 8.0;
     const double u = (t - c) / (1.0 + t * c);
-    const double z = u * u;
-    double p = 1.0 / 17.0;
-    p = -p * z + 1.0 / 15.0;
-    p = -p * z + 1.0 / 13.0;
-    p = -p * z + 1.0 / 11.0;
-    p = -p * z + 1.0 / 9.0;
-    p = -p * z + 1.0 / 7.0;
-    p = -p * z + 1.0 / 5.0;
-    p = -p * z + 1.0 / 3.0;
-    return kAtanOfEighths[k] + (u - u * z * p);
+    return kAtanOfEighths[k] + (u - u * (u * u) * polynomial(kAtanSeries, u * u));
 }
 
 } // namespace
