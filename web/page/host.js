@@ -52,7 +52,7 @@
     if (match) {
       document.getElementById("loading-fill").style.width = (100 * match[1]) / match[2] + "%";
     }
-    if (text) document.getElementById("loading-text").textContent = text.replace(/\s*\(.*\)$/, "");
+    if (text) document.getElementById("loading-text").textContent = match ? "Loading the ride…" : text;
   }
 
   // The leaderboard of one board in the browser's storage: the best scores, best first.

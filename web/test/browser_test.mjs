@@ -1,6 +1,6 @@
 // Plays the browser build in Debian's Chromium, headless, as a player would: a click on START, a
-// tap on the "tap to start" sign, a ride on both control buttons (the arrow keys) until the rider
-// falls, the result screen; then a reload, which must find the best distance kept. The inputs
+// tap on the "tap to start" sign, a ride on both control buttons (the arrow keys) with a pause
+// (the back key, twice) until the rider falls, the result screen; then a reload, which must find the best distance kept. The inputs
 // the page recorded are then replayed by the desktop launcher headless, and the two traces must
 // be the same event by event, every number included.
 //   node web/test/browser_test.mjs --site DIR --desktop UNICYCLE --out DIR
@@ -144,6 +144,11 @@ async function main() {
     await page.waitForTimeout(300);
     await page.screenshot({ path: join(o.out, "2_ride.png") });
     await page.keyboard.up("ArrowRight");
+    // The back key pauses the ride and, pressed again, goes back to it.
+    await page.keyboard.press("Escape");
+    await until("the pause menu", () => entered(page, "PauseLayer"));
+    await page.waitForTimeout(500);
+    await page.keyboard.press("Escape");
     await ride(page);
     await page.waitForTimeout(1500);
     await page.screenshot({ path: join(o.out, "3_result.png") });
