@@ -58,6 +58,9 @@ void runFrame(void*) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         page.input->handle(event);
+    // As on a phone, an app in the background runs no frames; the scene runner takes the time
+    // away as a stall when it comes back.
+    if (page.input->inBackground()) return;
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     const double now = emscripten_get_now();
     const float dt = runner.nextDelta((now - page.lastFrameMs) / 1000);

@@ -118,6 +118,8 @@ async function main() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
+    // Chromium's sandbox will not start as root; for everyone else it stays on.
+    chromiumSandbox: process.getuid?.() !== 0,
     args: flags,
     viewport: { width: 880, height: 720 },
     hasTouch: true,
