@@ -114,7 +114,15 @@ async function main() {
   mkdirSync(o.out, { recursive: true });
   const profile = mkdtempSync(join(tmpdir(), "unicycle-chromium-"));
   const { server, url } = await serve(o.site);
-  const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  // A quiet browser: no connections of its own.
+  const flags = [
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -133,14 +141,20 @@ async function main() {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: join(o.out, "1_title.png") });
 
+    // A player's browser holds the sound back until the first touch; a browser driven from here
+    // counts as touched already, so the test holds it back itself: the first touch must start it.
+    const soundState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    const soundBefore = await soundState();
+    if (soundBefore !== "suspended") failures.push(`the sound could not be held back (${soundBefore})`);
     const start = await pointOver(page, await nodeAt(page, "7.14"));
     await page.mouse.click(start.x, start.y);
+    const soundAfter = await until("the sound", async () => ((await soundState()) === "running" ? "running" : null), 2000).catch(() => null);
+    if (!soundAfter) failures.push(`the first touch did not start the sound (${await soundState()})`);
     await until("the play scene", () => entered(page, "GameScene"));
     await page.waitForTimeout(1200);
     const sign = await pointOver(page, await nodeAt(page, "200"));
     await page.touchscreen.tap(sign.x, sign.y);
-    const sound = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
-    if (sound !== "running") failures.push(`the sound did not start on the first touch (${sound})`);
     await page.waitForTimeout(400);
     await page.keyboard.down("ArrowRight");
     await page.waitForTimeout(300);
