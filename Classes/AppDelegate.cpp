@@ -2,7 +2,7 @@
 
 #include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
-#include "Screens/TitleLayer.h"
+#include "Screens/ScreenFlow.h"
 #include "Utils/SoundManager.h"
 
 #include "FrameRate.h"
@@ -40,7 +40,7 @@ const std::vector<std::string> kSheets = {"main_gameimage.plist", "title_gameima
 // A run that has started and not ended is what the pause menu protects.
 bool runInProgress() {
     GameScene* scene = GameScene::sharedGameScene();
-    return scene && scene->getIsGameStart() && !scene->getIsGameOver();
+    return scene && scene->getRide().isInProgress();
 }
 
 } // namespace
@@ -76,7 +76,7 @@ bool AppDelegate::onLaunchFinished() {
     for (const std::string& sheet : kSheets)
         SpriteFrameCache::shared().addSheet(sheet);
 
-    runner.runFirstScene(TitleLayer::scene());
+    runner.runFirstScene(makeScreen(Screen::Title));
     return true;
 }
 

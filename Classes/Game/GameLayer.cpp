@@ -1,22 +1,18 @@
 #include "Game/GameLayer.h"
 
-#include "Game/GameScene.h"
+#include "Game/ControlPad.h"
 #include "Game/Object/BackgroundSprite.h"
 #include "Game/Object/InputLayer.h"
 #include "Game/Object/PersonSprite.h"
 #include "Game/RiderRig.h"
-#include "Game/WorldStep.h"
-#include "Utils/GameViewHelper.h"
 #include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 #include "action/Action.h"
 #include "base/Log.h"
-#include "base/Platform.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 #include "scene/Sprite.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 #include <string>
@@ -28,7 +24,6 @@ using spoke::Vec2;
 constexpr float kPtm = GameLayer::kPointsPerMetre;
 constexpr float kDegreesPerRadian = 57.29578f;
 
-constexpr int kButtonTag = GameScene::kControlButtonTag;
 const char* const kPistolSound = "SE_Pistol.mp3";
 const char* const kCheerSound = "SE_Cheer.mp3";
 const char* const kCrashSound = "SE_Crash.mp3";
@@ -50,23 +45,6 @@ void turnBy(float& cosine, float& sine, float extraCosine, float extraSine) {
     cosine = c;
 }
 
-// Controls.
-constexpr double kHoldIntervalSeconds = 0.085;
-constexpr double kHoldForceBase = 800;
-constexpr double kHoldForceSpeedGain = 1.3;
-constexpr double kHoldForceCap = 1500;
-constexpr double kHoldImpulseBase = 7;
-constexpr float kTapForceBase = 900;
-constexpr float kTapForceCap = 1000;
-constexpr float kTapImpulse = 15;
-constexpr float kWeakTapForce = 400;
-constexpr float kWeakTapImpulse = 5;
-constexpr float kBrakeSpeed = 1;
-constexpr float kBrakeDivisor = 20;
-constexpr float kAssistSpeed = 10;
-const b2Vec2 kForwardAssist(450, 300);
-constexpr float kStartPushX = 150;
-
 // Hand-speed stages: wheel speeds (m/s) and sweep seconds.
 enum SpeedStage { kSlowStage = 0, kMediumStage = 1, kFastStage = 2 };
 constexpr float kSlowMaxSpeed = 10;
@@ -78,29 +56,6 @@ constexpr float kMediumSweep = 0.42f;
 constexpr float kFastSweep = 0.26f;
 
 constexpr double kStripOverlap = 0.99;
-
-// The control buttons' fit to a screen, applied in order: every row whose frame height (in
-// pixels) and device match rescales the buttons and raises them and the layer (points).
-constexpr float kAnyHeight = 0;
-constexpr float kKeepScale = 0;
-struct ScreenFit {
-    float frameHeight; // pixels, or kAnyHeight
-    bool tabletOnly;
-    float buttonScale; // or kKeepScale
-    float buttonRaise; // points
-    float layerRaise;  // points
-};
-constexpr ScreenFit kScreenFits[] = {
-    {960, false, 0.9f, 11, 0},        // 3.5-inch phones
-    {kAnyHeight, true, 0.8f, -11, 0}, // tablets
-    {1136, false, 0.95f, 0, 0},       // 4-inch phones
-    {1024, true, kKeepScale, 0, -20}, // tablets of 1024 pixels
-};
-
-// 1 when the value is 1 or less, or not a number.
-double atLeastOne(double value) {
-    return value > 1 ? value : 1;
-}
 
 spoke::Node* spriteOf(b2Body* body) {
     return reinterpret_cast<spoke::Node*>(body->GetUserData().pointer);
@@ -117,17 +72,19 @@ bool endsTheRun(int tag) {
 
 } // namespace
 
-GameLayer* GameLayer::create() {
-    return spoke::makePooled(new GameLayer(), &GameLayer::init);
+GameLayer* GameLayer::create(Ride& ride, spoke::Node& buttonHolder) {
+    return spoke::makePooled(new GameLayer(), &GameLayer::initWithRide, ride, buttonHolder);
 }
 
 GameLayer::GameLayer() = default;
 GameLayer::~GameLayer() = default;
 
-bool GameLayer::init() {
+bool GameLayer::initWithRide(Ride& ride, spoke::Node& buttonHolder) {
     if (!Node::init()) return false;
+    ride_ = &ride;
+    buttonHolder_ = &buttonHolder;
     setContentSize(spoke::SceneRunner::shared().windowSize());
-    InputLayer* input = InputLayer::create();
+    InputLayer* input = InputLayer::create(ride);
     addChild(input, kInputLayerTag, kInputLayerTag);
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
@@ -189,55 +146,22 @@ bool GameLayer::initResource() {
     backCrank->setPosition(hub);
     wheelSprite_->addChild(backCrank);
 
-    createWorld();
-    rig_ = buildRiderRig(*world_, *this, *rider_, *wheelSprite_, width, height);
+    ride_->world().SetContactListener(this);
+    ride_->setRig(buildRiderRig(ride_->world(), *this, *rider_, *wheelSprite_, width, height));
     return true;
 }
 
 void GameLayer::createButtons(float width, float height) {
-    Vec2 scale = GameViewHelper::getBGScaleRate();
-    leftButton_ = spoke::Sprite::createWithFrameName("main_btn_l.png");
-    float leftWidth = leftButton_->contentSize().width;
-    leftButton_->setPosition(static_cast<float>(width / 2 - leftWidth / 2 * 1.1), 0.17f * height);
-    rightButton_ = spoke::Sprite::createWithFrameName("main_btn_r.png");
-    float rightWidth = rightButton_->contentSize().width;
-    rightButton_->setPosition(static_cast<float>(width / 2 + rightWidth / 2 * 1.1), 0.17f * height);
-
-    // The buttons belong to the play scene so they stay still while the layer scrolls; a
-    // layer built on its own keeps them itself.
-    spoke::Node* holder = GameScene::sharedGameScene();
-    if (!holder) holder = this;
-    for (spoke::Sprite* button : {leftButton_, rightButton_}) {
-        button->setScale(scale.x, scale.y);
-        holder->addChild(button, kButtonTag, kButtonTag);
-    }
-
-    spoke::Size frame = spoke::SceneRunner::shared().view()->frameSize();
-    bool tablet = spoke::targetPlatform() == spoke::Platform::IPad;
-    for (const ScreenFit& fit : kScreenFits) {
-        if (fit.frameHeight != kAnyHeight && fit.frameHeight != frame.height) continue;
-        if (fit.tabletOnly && !tablet) continue;
-        for (spoke::Sprite* button : {leftButton_, rightButton_}) {
-            if (fit.buttonScale != kKeepScale) button->setScale(fit.buttonScale);
-            if (fit.buttonRaise != 0) button->setPosition(button->x(), button->y() + fit.buttonRaise);
-        }
-        if (fit.layerRaise != 0) setPosition(x(), y() + fit.layerRaise);
-    }
-}
-
-void GameLayer::createWorld() {
-    world_ = std::make_unique<b2World>(b2Vec2(0, -9.8f));
-    world_->SetAllowSleeping(true);
-    world_->SetContinuousPhysics(true);
-    world_->SetContactListener(this);
+    ControlPad pad = makeControlPad(*buttonHolder_, width, height);
+    leftButton_ = pad.left;
+    rightButton_ = pad.right;
+    if (pad.layerRaise != 0) setPosition(x(), y() + pad.layerRaise);
 }
 
 void GameLayer::createHands() {
     distance_ = 0;
     speedStages_.fill(false);
     speedStages_[kSlowStage] = true;
-    rightTimer_ = leftTimer_ = 0;
-    rightHeld_ = leftHeld_ = false;
 
     spoke::Size window = spoke::SceneRunner::shared().windowSize();
     distanceMarker_ = spoke::Sprite::create();
@@ -255,7 +179,7 @@ void GameLayer::createHands() {
     frontHandCopy_->setRotation(0);
     addChild(frontHandCopy_, kFrontHandCopyTag, kFrontHandCopyTag);
 
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = ride_->world().GetBodyList(); body; body = body->GetNext()) {
         if (spoke::Node* sprite = spriteOf(body)) {
             sprite->setPosition(body->GetPosition().x * kPtm, body->GetPosition().y * kPtm);
         }
@@ -267,11 +191,11 @@ InputLayer* GameLayer::getInputLayer() const {
 }
 
 void GameLayer::update(float dt) {
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    ride_->step(dt);
     syncSprites();
-    world_->ClearForces();
+    ride_->world().ClearForces();
     leanRider();
-    applyHeldButtons(dt);
+    ride_->applyHeldButtons(dt);
     setViewpointCenter(rider_->position());
     placeFrontHandCopy();
     updateSpeedStage();
@@ -279,7 +203,7 @@ void GameLayer::update(float dt) {
 }
 
 void GameLayer::syncSprites() {
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = ride_->world().GetBodyList(); body; body = body->GetNext()) {
         spoke::Node* sprite = spriteOf(body);
         if (!sprite) continue;
         Vec2 position(body->GetPosition().x * kPtm, body->GetPosition().y * kPtm);
@@ -304,7 +228,8 @@ void GameLayer::syncSprites() {
 }
 
 void GameLayer::leanRider() {
-    b2Vec2 d = rig_.torso->GetPosition() - rig_.wheel->GetPosition();
+    const RiderRig& rig = ride_->rig();
+    b2Vec2 d = rig.torso->GetPosition() - rig.wheel->GetPosition();
     float lean = std::atan2(d.y, d.x) * -kDegreesPerRadian + 90;
     // Turned clockwise from upright to the line from the wheel to the torso: its cosine and
     // sine are that line's rise and run. Where the two meet, the line is read as atan2 reads
@@ -312,57 +237,15 @@ void GameLayer::leanRider() {
     const float length = d.Length();
     const float cosine = length > 0 ? d.y / length : 0, sine = length > 0 ? d.x / length : 1;
     rider_->setRotation(lean, cosine, sine);
-    rig_.frontPedalSprite->setRotation(lean, cosine, sine);
-    rig_.backPedalSprite->setRotation(lean, cosine, sine);
-}
-
-float GameLayer::holdForce(float vx) {
-    double force = kHoldForceBase * atLeastOne(std::fabs(vx) / 10 * kHoldForceSpeedGain);
-    return static_cast<float>(std::trunc(std::min(force, kHoldForceCap)));
-}
-
-float GameLayer::holdImpulse(float vx) {
-    return static_cast<float>(std::trunc(kHoldImpulseBase * atLeastOne(std::fabs(vx) / 10)));
-}
-
-float GameLayer::tapForce(float vx) {
-    return std::min(kTapForceCap, kTapForceBase * static_cast<float>(atLeastOne(std::fabs(vx) / 10)));
-}
-
-void GameLayer::pushWheel(float force, float impulse) {
-    b2Vec2 centre = rig_.wheel->GetWorldCenter();
-    rig_.wheel->ApplyForce(b2Vec2(force, centre.y), centre, true);
-    rig_.wheel->ApplyAngularImpulse(impulse, true);
-}
-
-void GameLayer::applyHeldButtons(float dt) {
-    float vx = rig_.wheel->GetLinearVelocity().x;
-    float force = holdForce(vx);
-    float impulse = holdImpulse(vx);
-    if (leftHeld_) {
-        leftTimer_ += dt;
-        if (leftTimer_ >= kHoldIntervalSeconds) {
-            leftTimer_ = 0;
-            pushWheel(-force, impulse);
-        }
-    }
-    if (rightHeld_) {
-        rightTimer_ += dt;
-        if (rightTimer_ >= kHoldIntervalSeconds) {
-            rightTimer_ = 0;
-            pushWheel(force, -impulse);
-            bool torsoBehind = rig_.torso->GetPosition().x < rig_.wheel->GetPosition().x;
-            if (rig_.wheel->GetLinearVelocity().x > kAssistSpeed && torsoBehind) {
-                rig_.torso->ApplyForce(kForwardAssist, rig_.torso->GetWorldCenter(), true);
-            }
-        }
-    }
+    rig.frontPedalSprite->setRotation(lean, cosine, sine);
+    rig.backPedalSprite->setRotation(lean, cosine, sine);
 }
 
 void GameLayer::setViewpointCenter(Vec2 riderPosition) {
     setPosition(-(wheelSprite_->x() - kCameraAnchor), y());
-    rig_.ground->SetTransform(b2Vec2((riderPosition.x - kCameraAnchor) / kPtm, rig_.ground->GetPosition().y),
-                              rig_.ground->GetAngle());
+    b2Body* ground = ride_->rig().ground;
+    ground->SetTransform(b2Vec2((riderPosition.x - kCameraAnchor) / kPtm, ground->GetPosition().y),
+                         ground->GetAngle());
     float wheelAngle = wheelSprite_->rotation();
     if (lastWheelAngle_ != wheelAngle) {
         wheelTurnTotal_ += std::fabs(lastWheelAngle_ - wheelAngle);
@@ -404,7 +287,7 @@ void GameLayer::placeFrontHandCopy() {
 }
 
 void GameLayer::updateSpeedStage() {
-    float speed = std::fabs(rig_.wheel->GetLinearVelocity().x);
+    float speed = std::fabs(ride_->wheelSpeed());
     if (speed >= kFastMinSpeed && !speedStages_[kFastStage]) {
         rider_->resetVelocityTwoHands(kFastSweep);
         spoke::logDebug("change veloc mock %i", static_cast<int>(kFastMinSpeed));
@@ -427,31 +310,21 @@ void GameLayer::updateSpeedStage() {
 void GameLayer::reportDistance() {
     Vec2 marker = nodeToParentTransform().apply(distanceMarker_->position());
     float ahead = kCameraAnchor - marker.x;
-    GameScene* scene = GameScene::sharedGameScene();
     if (ahead > distanceThreshold_) {
         distance_ = std::fabs(ahead);
-        if (scene) scene->updateScore(distance_);
-    } else if (scene) {
-        scene->updateScore(0);
+        ride_->reportDistance(distance_);
+    } else {
+        ride_->reportDistance(0);
     }
 }
 
 void GameLayer::gameStart() {
     scheduleEveryFrame();
-    b2Vec2 centre = rig_.torso->GetWorldCenter();
-    rig_.torso->ApplyForce(b2Vec2(kStartPushX, centre.y), centre, true);
+    ride_->pushOff();
     lastWheelAngle_ = wheelSprite_->rotation();
     wheelTurnTotal_ = 0;
     SoundManager::getInstance()->playSound(kPistolSound);
     SoundManager::getInstance()->playSound(kCheerSound);
-}
-
-void GameLayer::brake() {
-    for (b2Body* body : {rig_.wheel, rig_.torso}) {
-        body->SetAngularVelocity(body->GetAngularVelocity() / kBrakeDivisor);
-        b2Vec2 v = body->GetLinearVelocity();
-        body->SetLinearVelocity(b2Vec2(v.x / kBrakeDivisor, v.y / kBrakeDivisor));
-    }
 }
 
 void GameLayer::startBalanceOnce() {
@@ -461,22 +334,12 @@ void GameLayer::startBalanceOnce() {
 }
 
 void GameLayer::onTapLeftButton() {
-    if (rig_.wheel->GetLinearVelocity().x > kBrakeSpeed) brake();
-    leftHeld_ = true;
-    pushWheel(-tapForce(rig_.wheel->GetLinearVelocity().x), kTapImpulse);
+    ride_->tapLeft();
     startBalanceOnce();
 }
 
 void GameLayer::onTapRightButton() {
-    if (rig_.wheel->GetLinearVelocity().x < -kBrakeSpeed) brake();
-    rightHeld_ = true;
-    float force = tapForce(rig_.wheel->GetLinearVelocity().x);
-    float impulse = -kTapImpulse;
-    if (!(wheelTurnTotal_ > weakPushLimit_)) {
-        impulse = -kWeakTapImpulse;
-        force = kWeakTapForce;
-    }
-    pushWheel(force, impulse);
+    ride_->tapRight(wheelTurnTotal_);
     startBalanceOnce();
 }
 
@@ -507,15 +370,8 @@ void GameLayer::touchBegan(Vec2 position) {
 
 void GameLayer::touchEnded(Vec2) {
     rightButton_->setColour(spoke::kWhite);
-    if (rightHeld_) {
-        rightHeld_ = false;
-        rightTimer_ = 0;
-    }
     leftButton_->setColour(spoke::kWhite);
-    if (leftHeld_) {
-        leftHeld_ = false;
-        leftTimer_ = 0;
-    }
+    ride_->releaseButtons();
 }
 
 void GameLayer::BeginContact(b2Contact* contact) {
@@ -548,10 +404,9 @@ spoke::Action* GameLayer::makeRunEndSounds() {
 void GameLayer::gameEnd() {
     // Once per run: a second fatal contact in the same step, or a fall after the player left
     // for the title, must not play the crash again.
-    GameScene* scene = GameScene::sharedGameScene();
-    if (scene && scene->getIsGameOver()) return;
+    if (ride_->isOver()) return;
     unscheduleEveryFrame();
-    if (scene) scene->gameEnd(false);
+    ride_->fall();
     runAction(runEndSounds_.get());
     rider_->stopAllActionsPerson();
     frontHandCopy_->stopAllActions();

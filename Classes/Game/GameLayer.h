@@ -1,16 +1,14 @@
 #pragma once
 #include "Game/Object/TouchDelegate.h"
-#include "Game/RiderRig.h"
+#include "Game/Ride.h"
 #include "base/Ref.h"
 #include "scene/Node.h"
 
 #include <array>
 #include <box2d/b2_world_callbacks.h>
-#include <memory>
 
 class BackgroundSprite;
 class b2Body;
-class b2World;
 class InputLayer;
 class PersonSprite;
 
@@ -19,10 +17,11 @@ class Action;
 class Sprite;
 } // namespace spoke
 
-// The play layer: the Box2D world with the rider on the unicycle, the ground, the background
-// strips and the two control buttons. Every frame of a run it steps the world, moves the
-// sprites to their bodies, pushes the wheel for a held button, follows the wheel with the
-// camera and reports the distance; the run ends when the torso or a thigh touches the ground.
+// The play layer: the sprites of the rider on the unicycle, the ground, the background strips
+// and the two control buttons, over the ride it is given (the world and the pushes). Every
+// frame of a run it steps the ride, moves the sprites to their bodies, pushes the wheel for a
+// held button, follows the wheel with the camera and reports the distance; the run ends when
+// the torso or a thigh touches the ground.
 class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactListener {
   public:
     // Tags (equal to z-orders) of the layer's children; bodies are recognised by them.
@@ -46,15 +45,16 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // The wheel stays this many points from the left edge of the window.
     static constexpr float kCameraAnchor = 160;
 
-    // The built rig, frozen until gameStart; null when the base node or a background strip
-    // cannot be built.
-    static GameLayer* create();
+    // The rig built in the ride's world, frozen until gameStart, with the control buttons added
+    // to buttonHolder (the play scene, so they stay still while the layer scrolls); null when
+    // the base node or a background strip cannot be built.
+    static GameLayer* create(Ride& ride, spoke::Node& buttonHolder);
     GameLayer();
     ~GameLayer() override;
     // Adds the input layer and builds the rig; false when the base node or a strip fails.
-    bool init() override;
+    bool initWithRide(Ride& ride, spoke::Node& buttonHolder);
 
-    // Builds the strips, the buttons (on the play scene), the rider's sprites and the world;
+    // Builds the strips, the buttons, the rider's sprites and the rig in the ride's world;
     // false, with nothing of the rig built, when a background strip cannot be made.
     bool initResource();
     // Resets the run's bookkeeping and places the sprites on their bodies.
@@ -88,29 +88,25 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // Ends the run when the torso or a thigh touches the ground; other contacts do nothing.
     void BeginContact(b2Contact* contact) override;
 
-    // Push of a held button every repeat, from the wheel's speed vx (m/s).
-    static float holdForce(float vx);
-    static float holdImpulse(float vx);
-    // Push of a tap, from the wheel's speed vx (m/s).
-    static float tapForce(float vx);
-
     // The input layer (tag 19), or null.
     InputLayer* getInputLayer() const;
-    // The world, its bodies, the rider and the buttons, as built by init (never null after it).
-    b2World* getWorld() const { return world_.get(); }
-    b2Body* getWheelBody() const { return rig_.wheel; }
-    b2Body* getTorsoBody() const { return rig_.torso; }
-    b2Body* getGroundBody() const { return rig_.ground; }
+    // The ride's world and bodies, the rider, the wheel and the buttons, as built by initWithRide
+    // (never null after it).
+    b2World* getWorld() const { return &ride_->world(); }
+    b2Body* getWheelBody() const { return ride_->rig().wheel; }
+    b2Body* getTorsoBody() const { return ride_->rig().torso; }
+    b2Body* getGroundBody() const { return ride_->rig().ground; }
     PersonSprite* getRider() const { return rider_; }
+    spoke::Sprite* getWheel() const { return wheelSprite_; }
     spoke::Sprite* getLeftButton() const { return leftButton_; }
     spoke::Sprite* getRightButton() const { return rightButton_; }
     // The height factor the rig was built with, after the aspect correction.
-    float getVerticalFactor() const { return rig_.verticalFactor; }
+    float getVerticalFactor() const { return ride_->rig().verticalFactor; }
     // Whether a finger holds the left or the right button.
-    bool isLeftHeld() const { return leftHeld_; }
-    bool isRightHeld() const { return rightHeld_; }
+    bool isLeftHeld() const { return ride_->isLeftHeld(); }
+    bool isRightHeld() const { return ride_->isRightHeld(); }
     // Seconds since the held right button last pushed.
-    float getRightTimer() const { return rightTimer_; }
+    float getRightTimer() const { return ride_->rightTimer(); }
     // Degrees the wheel sprite has turned since the run started, either way.
     float getWheelTurnTotal() const { return wheelTurnTotal_; }
 
@@ -118,16 +114,12 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     // The sounds gameEnd plays, as an action to run.
     static spoke::Action* makeRunEndSounds();
     void createButtons(float width, float height);
-    void createWorld();
     void syncSprites();
     void leanRider();
-    void applyHeldButtons(float dt);
     void placeFrontHandCopy();
     void updateSpeedStage();
     void reportDistance();
     void followWithStrips();
-    void brake();
-    void pushWheel(float force, float impulse);
     void startBalanceOnce();
 
     float distance_ = 0;
@@ -140,10 +132,6 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     bool middleStripOverRider_ = false;
     bool leftStripOverRider_ = false;
     bool rightStripOverRider_ = false;
-    bool rightHeld_ = false;
-    bool leftHeld_ = false;
-    float rightTimer_ = 0;
-    float leftTimer_ = 0;
     float wheelTurnTotal_ = 0;
     float lastWheelAngle_ = 0;
     spoke::Sprite* leftButton_ = nullptr;
@@ -152,9 +140,8 @@ class GameLayer : public spoke::Node, public TouchDelegate, public b2ContactList
     spoke::Sprite* wheelSprite_ = nullptr;
     spoke::Sprite* frontHandCopy_ = nullptr;
     bool balanceStarted_ = false;
-    std::unique_ptr<b2World> world_;
-    RiderRig rig_;
-    float weakPushLimit_ = 0;
+    Ride* ride_ = nullptr;                // the play scene's, for the layer's life
+    spoke::Node* buttonHolder_ = nullptr; // where initResource puts the control buttons
     std::array<bool, 5> speedStages_{};
     // The crash and the jingle after it, made with the layer: the fall comes in a frame of its
     // own, which must not allocate.

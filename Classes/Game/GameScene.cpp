@@ -2,12 +2,12 @@
 
 #include "Game/GameLayer.h"
 #include "Game/Object/InputLayer.h"
+#include "Game/Object/PersonSprite.h"
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
-#include "Screens/ClearLayer.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/PauseLayer.h"
-#include "Screens/TitleLayer.h"
+#include "Screens/ScreenFlow.h"
 #include "Utils/DistanceText.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
@@ -46,6 +46,11 @@ constexpr int kBestPlaces = 3;
 GameScene* GameScene::sceneWithGameMode(GameMode mode) {
     return createWithGameMode(mode);
 }
+
+namespace {
+[[maybe_unused]] const bool kInScreenFlow =
+    addScreen(Screen::Play, [](const ScreenArgs& args) { return GameScene::sceneWithGameMode(args.mode); });
+} // namespace
 
 GameScene* GameScene::createWithGameMode(GameMode mode) {
     return spoke::makePooled(new GameScene(), &GameScene::initWithGameMode, mode);
@@ -87,8 +92,8 @@ bool GameScene::initWithGameMode(GameMode mode) {
     s_sharedGameScene = this;
     gameMode_ = mode;
     score_ = 0;
-    isGameStart_ = false;
-    isGameOver_ = false;
+    ride_.setStarted(false);
+    ride_.setOver(false);
     scoringDelay_ = spoke::Sequence::create(
         {spoke::Delay::create(kScoringDelaySeconds), spoke::CallBack::create([this] { gameClear(); })});
 
@@ -114,7 +119,7 @@ bool GameScene::initWithGameMode(GameMode mode) {
     addChild(menu, kPauseMenuTag, kPauseMenuTag);
     menu->setEnabled(false);
 
-    GameLayer* layer = GameLayer::create();
+    GameLayer* layer = GameLayer::create(ride_, *this);
     if (!layer) return false;
     addChild(layer, kGameLayerTag, kGameLayerTag);
 
@@ -180,7 +185,7 @@ void GameScene::gameStart() {
     }
     getGameLayer()->gameStart();
     getPauseMenu()->setEnabled(true);
-    isGameStart_ = true;
+    ride_.setStarted(true);
 }
 
 void GameScene::showScore() {
@@ -196,14 +201,14 @@ void GameScene::updateScore(float distance) {
 }
 
 void GameScene::addScore(float delta) {
-    if (!isGameStart_) return;
+    if (!ride_.hasStarted()) return;
     score_ += delta;
     showScore();
 }
 
 void GameScene::gameEnd(bool) {
-    if (isGameOver_) return;
-    isGameOver_ = true;
+    if (ride_.isOver()) return;
+    ride_.setOver(true);
     getPauseMenu()->setEnabled(false);
     SoundManager::getInstance()->stopBackgroundMusic();
     runAction(scoringDelay_.get());
@@ -212,7 +217,7 @@ void GameScene::gameEnd(bool) {
 void GameScene::gameClear() {
     SoundManager::getInstance()->stopAllSound();
     unscheduleEveryFrame();
-    isGameOver_ = true;
+    ride_.setOver(true);
     getPauseMenu()->setEnabled(false);
     if (InputLayer* input = getInputLayer()) input->setTouchEnabled(false);
 
@@ -220,8 +225,7 @@ void GameScene::gameClear() {
     if (reported > 0) rankingReportScore(reported, kLeaderboard);
     storeBestPoints();
 
-    spoke::SceneRunner::shared().replaceSceneWithFade(ClearLayer::sceneWithResult(gameMode_, score_),
-                                                      kResultFadeSeconds);
+    goToScreen(Screen::Result, kResultFadeSeconds, {gameMode_, score_});
 }
 
 void GameScene::storeBestPoints() {
@@ -266,9 +270,9 @@ void GameScene::titleTouched() {
     SoundManager::getInstance()->playSound(kEnterSound);
     stopAllActions();
     unscheduleEveryFrame();
-    isGameOver_ = true;
+    ride_.setOver(true);
     spoke::SceneRunner::shared().resumeMainLoop();
-    spoke::SceneRunner::shared().replaceSceneWithFade(TitleLayer::scene(), kTitleFadeSeconds);
+    goToScreen(Screen::Title, kTitleFadeSeconds);
 }
 
 void GameScene::moreAppsTouched() {
@@ -283,9 +287,32 @@ void GameScene::onKeyReleased(spoke::Key key) {
         pause->restartTouched(nullptr);
         return;
     }
-    if (isGameStart_ && !isGameOver_) pauseTouched(nullptr);
+    if (ride_.isInProgress()) pauseTouched(nullptr);
 }
 
 void GameScene::nodeRemoveFromParent(spoke::Node* node) {
     if (node) node->removeFromParent(true);
+}
+
+bool GameScene::isPauseMenuOpen() const {
+    return childByTag(kPauseLayerTag) != nullptr;
+}
+
+bool GameScene::isWaitingForTap() const {
+    return childByTag(kTapToStartTag) != nullptr;
+}
+
+float GameScene::riderLean() const {
+    return getGameLayer()->getRider()->rotation();
+}
+
+float GameScene::wheelScroll() const {
+    return getGameLayer()->getWheel()->x();
+}
+
+spoke::Rect GameScene::controlButtonBox(Button button) const {
+    const GameLayer* layer = getGameLayer();
+    const spoke::Sprite* sprite = button == Button::Left ? layer->getLeftButton() : layer->getRightButton();
+    spoke::Size size = sprite->contentSize();
+    return sprite->nodeToWorldTransform().applyToRect(spoke::Rect(0, 0, size.width, size.height));
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include "Game/ControlPad.h"
 #include "Game/GameMode.h"
+#include "Game/Ride.h"
+#include "Game/RideProbe.h"
 #include "Screens/PauseDelegate.h"
 #include "base/Ref.h"
 #include "scene/Scene.h"
@@ -16,13 +19,14 @@ class GameLayer;
 class InputLayer;
 
 // The play scene: hosts one run from the tap-to-start overlay to the hand-over to the result
-// screen, with the distance display and the pause button. One play scene at a time is
-// reachable through sharedGameScene().
-class GameScene : public spoke::Scene, public PauseDelegate {
+// screen, with the distance display and the pause button. It owns the run's Ride and hands it
+// to its play layer (and through it to the input layer). One play scene at a time is
+// reachable through sharedGameScene(), for the host and the app delegate.
+class GameScene : public spoke::Scene, public PauseDelegate, public RideProbe, private RideListener {
   public:
     // Tags (equal to z-orders) of the scene's children.
     static constexpr int kGameLayerTag = 1;
-    static constexpr int kControlButtonTag = 4;
+    static constexpr int kControlButtonTag = ::kControlButtonTag;
     static constexpr int kScoreFrameTag = 6;
     static constexpr int kScoreLabelTag = 7;
     static constexpr int kPauseMenuTag = 8;
@@ -98,24 +102,35 @@ class GameScene : public spoke::Scene, public PauseDelegate {
     virtual float getScore() const { return score_; }
     virtual void setScore(float score) { score_ = score; }
     // Whether the first tap has started the run.
-    virtual bool getIsGameStart() const { return isGameStart_; }
-    virtual void setIsGameStart(bool started) { isGameStart_ = started; }
+    virtual bool getIsGameStart() const { return ride_.hasStarted(); }
+    virtual void setIsGameStart(bool started) { ride_.setStarted(started); }
     // Whether the rider has fallen.
-    virtual bool getIsGameOver() const { return isGameOver_; }
-    virtual void setIsGameOver(bool over) { isGameOver_ = over; }
+    virtual bool getIsGameOver() const { return ride_.isOver(); }
+    virtual void setIsGameOver(bool over) { ride_.setOver(over); }
+    // This scene's run: what the pause menu protects, what the launcher's probe reads.
+    const Ride& getRide() const { return ride_; }
 
     // Removes a non-null node from its parent with clean-up.
     void nodeRemoveFromParent(spoke::Node* node);
 
+    // What the launcher reads of the ride.
+    bool isPauseMenuOpen() const override;
+    bool isWaitingForTap() const override;
+    float riderLean() const override;
+    float wheelScroll() const override;
+    spoke::Rect controlButtonBox(Button button) const override;
+
   private:
+    void rideStartAsked() override { gameStart(); }
+    void distanceRidden(float distance) override { updateScore(distance); }
+    void riderFell() override { gameEnd(false); }
     void showScore();
     void storeBestPoints();
 
     GameMode gameMode_ = GameMode::Normal;
     float score_ = 0;
     spoke::Label* scoreLabel_ = nullptr; // a child for the scene's life, shown every frame of a ride
-    bool isGameStart_ = false;
-    bool isGameOver_ = false;
+    Ride ride_{this};
     // The wait before the result screen, made with the scene: the fall's frame must not allocate.
     spoke::Ref<spoke::Action> scoringDelay_;
 };

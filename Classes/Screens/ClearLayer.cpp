@@ -4,7 +4,8 @@
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
-#include "Screens/TitleLayer.h"
+#include "Screens/ScreenFlow.h"
+#include "Screens/ScreenStart.h"
 #include "Utils/DistanceText.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -63,6 +64,12 @@ Scene* ClearLayer::sceneWithResult(GameMode mode, float score) {
     return scene;
 }
 
+namespace {
+[[maybe_unused]] const bool kInScreenFlow = addScreen(Screen::Result, [](const ScreenArgs& args) {
+    return ClearLayer::sceneWithResult(args.mode, args.score);
+});
+} // namespace
+
 ClearLayer* ClearLayer::createWithResult(GameMode mode, float score) {
     return makePooled(new ClearLayer(), &ClearLayer::initWithResult, mode, score);
 }
@@ -80,23 +87,13 @@ bool ClearLayer::initWithResult(GameMode mode, float score) {
     if (!Layer::init()) return false;
     gameMode_ = mode;
     scorePoint_ = score;
-    Size window = SceneRunner::shared().windowSize();
-    windowWidth_ = window.width;
-    windowHeight_ = window.height;
-    centre_ = Vec2(window.width / 2, window.height / 2);
-
-    isPortrait_ = GameViewHelper::isOrientationPortrait();
-    if (isPortrait_) {
+    screen_ = measureScreen();
+    if (screen_.isPortrait) {
         initPortraitLayout();
     } else {
         initLandscapeLayout();
     }
-
-    if (targetPlatform() == Platform::Android) {
-        KeyListener* keys = KeyListener::create();
-        keys->keyReleased = [this](Key key) { onKeyReleased(key); };
-        EventDispatcher::shared().addListener(keys, this);
-    }
+    listenToScreenKeys(*this, nullptr, [this](Key key) { onKeyReleased(key); });
     return true;
 }
 
@@ -105,7 +102,7 @@ void ClearLayer::initPortraitLayout() {
 
     Sprite* background = Sprite::createWithFrameName("ending_back.png");
     background->setScale(bgScale.x, bgScale.y);
-    background->setPosition(centre_);
+    background->setPosition(screen_.centre);
     addChild(background, kBackgroundTag, kBackgroundTag);
 
     Sprite* panel = Sprite::createWithFrameName("ending_detailback.png");
@@ -134,7 +131,7 @@ void ClearLayer::initPortraitLayout() {
 
     Sprite* topPanel = Sprite::createWithFrameName("ending_detailsmallback.png");
     topPanel->setAnchorPoint(Vec2(0.5f, 0));
-    topPanel->setPosition(centre_.x, d.minY() + 40);
+    topPanel->setPosition(screen_.centre.x, d.minY() + 40);
     addChild(topPanel, kTopPanelTag, kTopPanelTag);
     const Rect s = topPanel->boundingBox();
 
@@ -168,9 +165,9 @@ void ClearLayer::initLandscapeLayout() {
     // steps that look them up skip them.
     Sprite* background = Sprite::createWithFrameName("ending_back.png");
     background->setScale(GameViewHelper::coverScale(background->contentSize()));
-    background->setPosition(centre_);
+    background->setPosition(screen_.centre);
     addChild(background, kBackgroundTag, kBackgroundTag);
-    setScoreLabel(0.6f * windowHeight_);
+    setScoreLabel(0.6f * screen_.windowHeight);
     setBasicMenuLandscape(2);
 }
 
@@ -221,7 +218,7 @@ void ClearLayer::setBasicMenuLandscape(int) {
     MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
     Menu* menu = Menu::create({retry, title});
     menu->layoutHorizontally(20);
-    menu->setPosition(centre_.x, 0.3f * windowHeight_);
+    menu->setPosition(screen_.centre.x, 0.3f * screen_.windowHeight);
     addChild(menu, kRetryMenuTag, kRetryMenuTag);
 }
 
@@ -296,13 +293,12 @@ void ClearLayer::titleTouched(MenuItem*) {
     SoundManager::getInstance()->playSound(kEnterSound);
     reportFlurryWithEvent("E_TITLE_BUTTON");
     showInterstitialAdEveryTime();
-    SceneRunner::shared().replaceSceneWithFade(TitleLayer::scene(), kLeaveFadeSeconds);
+    goToScreen(Screen::Title, kLeaveFadeSeconds);
 }
 
 void ClearLayer::retryTouched(MenuItem*) {
     SoundManager::getInstance()->stopBackgroundMusic();
     SoundManager::getInstance()->playSound(kEnterSound);
     reportFlurryWithEvent("E_RETRY_BUTTON");
-    SceneRunner::shared().replaceSceneWithFade(GameScene::sceneWithGameMode(GameMode::Normal),
-                                               kLeaveFadeSeconds);
+    goToScreen(Screen::Play, kLeaveFadeSeconds, {GameMode::Normal});
 }

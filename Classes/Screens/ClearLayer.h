@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/GameMode.h"
+#include "Screens/ScreenStart.h"
 #include "scene/Scene.h"
 
 namespace spoke {
@@ -54,7 +55,7 @@ class ClearLayer : public spoke::Layer {
     // The mode of the run shown.
     virtual GameMode getGameMode() const { return gameMode_; }
     // Whether the screen was laid out upright.
-    virtual bool getIsPortrait() const { return isPortrait_; }
+    virtual bool getIsPortrait() const { return screen_.isPortrait; }
     // The distance shown, hundredths of a metre.
     virtual float getScorePoint() const { return scorePoint_; }
     // Changes the distance the next setScoreLabel shows.
@@ -99,7 +100,7 @@ class ClearLayer : public spoke::Layer {
   private:
     ClearLayer();
     GameMode gameMode_ = GameMode::Normal;
-    bool isPortrait_ = false;
+    ScreenStart screen_;
     float scorePoint_ = 0;
     spoke::Label* scoreLabel_ = nullptr;
     spoke::Label* scorePtLabel_ = nullptr;
@@ -107,6 +108,4 @@ class ClearLayer : public spoke::Layer {
     spoke::Label* bestPtLabel_ = nullptr;
     spoke::Label* rankingTitleLabel_ = nullptr;
     spoke::Node* newRecord_ = nullptr;
-    float windowWidth_ = 0, windowHeight_ = 0;
-    spoke::Vec2 centre_;
 };

@@ -1,10 +1,11 @@
 #include "Screens/TitleLayer.h"
 
-#include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
 #include "Screens/HelpLayer.h"
+#include "Screens/ScreenFlow.h"
+#include "Screens/ScreenStart.h"
 #include "Utils/CommonFunction.h"
 #include "Utils/DistanceText.h"
 #include "Utils/GameViewHelper.h"
@@ -74,6 +75,11 @@ Scene* TitleLayer::scene() {
     return create();
 }
 
+namespace {
+[[maybe_unused]] const bool kInScreenFlow =
+    addScreen(Screen::Title, [](const ScreenArgs&) { return TitleLayer::scene(); });
+} // namespace
+
 TitleLayer* TitleLayer::create() {
     return makePooled(new TitleLayer(), &TitleLayer::init);
 }
@@ -90,41 +96,31 @@ TitleLayer::~TitleLayer() {
 bool TitleLayer::init() {
     if (!Scene::init()) return false;
     bestLabelPosition_ = Vec2(0, 0);
-    Size window = SceneRunner::shared().windowSize();
-    windowWidth_ = window.width;
-    windowHeight_ = window.height;
-    centre_ = Vec2(window.width / 2, window.height / 2);
-
-    isPortrait_ = GameViewHelper::isOrientationPortrait();
-    if (isPortrait_) {
+    screen_ = measureScreen();
+    if (screen_.isPortrait) {
         initPortraitLayout();
     } else {
         initLandscapeLayout();
     }
-
-    if (targetPlatform() == Platform::Android) {
-        KeyListener* keys = KeyListener::create();
-        keys->keyPressed = [this](Key key) { onKeyPressed(key); };
-        keys->keyReleased = [this](Key key) { onKeyReleased(key); };
-        EventDispatcher::shared().addListener(keys, this);
-    }
+    listenToScreenKeys(
+        *this, [this](Key key) { onKeyPressed(key); }, [this](Key key) { onKeyReleased(key); });
     return true;
 }
 
 void TitleLayer::initPortraitLayout() {
     Vec2 bgScale = GameViewHelper::getBGScaleRate();
-    TitleGeometry geometry = geometryFor(isPortrait_, windowWidth_, windowHeight_);
+    TitleGeometry geometry = geometryFor(screen_.isPortrait, screen_.windowWidth, screen_.windowHeight);
 
     Sprite* back1 = Sprite::createWithFrameName("title_back_1.png");
     // The backdrops are drawn for portrait; a landscape window has them scaled up to cover it.
-    if (!isPortrait_) bgScale = Vec2(1, 1) * GameViewHelper::coverScale(back1->contentSize());
+    if (!screen_.isPortrait) bgScale = Vec2(1, 1) * GameViewHelper::coverScale(back1->contentSize());
     back1->setScale(bgScale.x, bgScale.y);
-    back1->setPosition(centre_);
+    back1->setPosition(screen_.centre);
     addChild(back1, kTagBack1, kTagBack1);
 
     Sprite* back2 = Sprite::createWithFrameName("title_back_2.png");
     back2->setScaleX(bgScale.x);
-    back2->setPosition(centre_);
+    back2->setPosition(screen_.centre);
     addChild(back2, kTagBack2, kTagBack2);
 
     Sprite* logo = Sprite::createWithFrameName("title_title.png");
@@ -148,14 +144,15 @@ void TitleLayer::initPortraitLayout() {
 
     // On its side the maker's page button joins the main row, which is where the new badge
     // looks for it in that orientation.
-    Menu* mainMenu = isPortrait_ ? Menu::create({start, ranking}) : Menu::create({start, ranking, brimly});
+    Menu* mainMenu =
+        screen_.isPortrait ? Menu::create({start, ranking}) : Menu::create({start, ranking, brimly});
     mainMenu->layoutHorizontally(20);
-    mainMenu->setPosition(windowWidth_ / 2, geometry.mainMenuY);
+    mainMenu->setPosition(screen_.windowWidth / 2, geometry.mainMenuY);
     addChild(mainMenu, kTagMainMenu, kTagMainMenu);
 
-    Menu* moreMenu = isPortrait_ ? Menu::create({moreApps, brimly}) : Menu::create({moreApps});
+    Menu* moreMenu = screen_.isPortrait ? Menu::create({moreApps, brimly}) : Menu::create({moreApps});
     moreMenu->layoutHorizontally(20);
-    moreMenu->setPosition(windowWidth_ / 2, geometry.moreMenuY);
+    moreMenu->setPosition(screen_.windowWidth / 2, geometry.moreMenuY);
     addChild(moreMenu, kTagMoreMenu, kTagMoreMenu);
 
     MenuItemSpriteFrame* speakerOn = MenuItemSpriteFrame::create("title_icon_speaker_on.png", "", "");
@@ -183,11 +180,11 @@ void TitleLayer::initPortraitLayout() {
     const Size toggleSize = soundToggle->contentSize();
     const float shareWidth = share ? share->contentSize().width : toggleSize.width;
     const Vec2 iconRow(10 + (n * (shareWidth + 10) - 10) / 2,
-                       windowHeight_ - toggleSize.height / 2 - geometry.iconRowTopMargin);
+                       screen_.windowHeight - toggleSize.height / 2 - geometry.iconRowTopMargin);
     iconMenu->setPosition(iconRow);
     addChild(iconMenu, kTagIconMenu, kTagIconMenu);
 
-    bestLabelPosition_ = Vec2(windowWidth_ - 10, iconRow.y + 10);
+    bestLabelPosition_ = Vec2(screen_.windowWidth - 10, iconRow.y + 10);
     char bestText[32];
     std::snprintf(bestText, sizeof bestText, "best 0%s", "m");
     Label* best = Label::create(bestText, kGameFont, 17, Size(), HAlign::Left, VAlign::Top);
@@ -250,7 +247,7 @@ void TitleLayer::allUpperIconMenuVisible(bool show) {
 }
 
 void TitleLayer::setNewBadge() {
-    Node* menu = childByTag(isPortrait_ ? kTagMoreMenu : kTagMainMenu);
+    Node* menu = childByTag(screen_.isPortrait ? kTagMoreMenu : kTagMainMenu);
     const int release = CommonFunction::getEntryReleaseDate();
     const int last = PrivateUserDefault::getLastViewDateMoreApps();
     const bool due = last < release || nowSeconds() - last >= kNewBadgeSeconds;
@@ -265,7 +262,7 @@ void TitleLayer::setNewBadge() {
 }
 
 void TitleLayer::gameStart(GameMode mode) {
-    SceneRunner::shared().replaceSceneWithFade(GameScene::sceneWithGameMode(mode), kStartFadeSeconds);
+    goToScreen(Screen::Play, kStartFadeSeconds, {mode});
 }
 
 void TitleLayer::startTouched(MenuItem*) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/GameMode.h"
+#include "Screens/ScreenStart.h"
 #include "scene/Scene.h"
 
 namespace spoke {
@@ -84,8 +85,6 @@ class TitleLayer : public spoke::Scene {
 
   private:
     TitleLayer();
-    bool isPortrait_ = false;
-    float windowWidth_ = 0, windowHeight_ = 0;
-    spoke::Vec2 centre_;
+    ScreenStart screen_;
     spoke::Vec2 bestLabelPosition_;
 };

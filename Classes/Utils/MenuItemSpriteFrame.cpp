@@ -35,12 +35,13 @@ MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, cons
 
 MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
                                                  const std::string& disabled, const Callback& callback) {
-    auto* item = new MenuItemSpriteFrame;
-    if (!item->initWithImages(imageOf(normal), imageOf(selected), imageOf(disabled), callback)) {
-        delete item;
-        return nullptr;
-    }
-    return pooled(item);
+    return makePooled(new MenuItemSpriteFrame, &MenuItemSpriteFrame::initWithFrames, normal, selected,
+                      disabled, callback);
+}
+
+bool MenuItemSpriteFrame::initWithFrames(const std::string& normal, const std::string& selected,
+                                         const std::string& disabled, const Callback& callback) {
+    return initWithImages(imageOf(normal), imageOf(selected), imageOf(disabled), callback);
 }
 
 MenuItemSpriteFrame::~MenuItemSpriteFrame() = default;

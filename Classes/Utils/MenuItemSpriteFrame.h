@@ -43,6 +43,8 @@ class MenuItemSpriteFrame : public spoke::ImageMenuItem {
 
   private:
     MenuItemSpriteFrame() = default;
+    bool initWithFrames(const std::string& normal, const std::string& selected, const std::string& disabled,
+                        const Callback& callback);
     // Scales the item to (scaleX, scaleY) over the feedback time, under the feedback tag.
     void runFeedback(float scaleX, float scaleY);
     float selectedScaleRatio_ = 1.0f;

@@ -1,10 +1,7 @@
 #include "launcher/RideSight.h"
 
-#include "Game/GameLayer.h"
-#include "Game/GameScene.h"
-#include "launcher/ControlButtons.h"
+#include "Game/RideProbe.h"
 #include "runtime/SceneRunner.h"
-#include "scene/Node.h"
 #include "scene/Scene.h"
 
 namespace launcher {
@@ -16,19 +13,15 @@ RideSight lookAtScreen() {
         sight.screen = RideSight::Screen::Away;
         return sight;
     }
-    const spoke::Scene* scene = runner.runningScene();
-    if (!scene || runner.isInTransition() || !controlButtonCentre(scene, Side::Left)) return sight;
-    const spoke::Node* play = scene->childByTag(GameScene::kGameLayerTag);
-    const spoke::Node* wheel = play ? play->childByTag(GameLayer::kWheelTag) : nullptr;
-    const spoke::Node* rider = play ? play->childByTag(GameLayer::kRiderTag) : nullptr;
-    if (!wheel || !rider || scene->childByTag(GameScene::kPauseLayerTag)) return sight;
-    if (scene->childByTag(GameScene::kTapToStartTag)) {
+    const auto* ride = dynamic_cast<const RideProbe*>(runner.runningScene());
+    if (!ride || runner.isInTransition() || ride->isPauseMenuOpen()) return sight;
+    if (ride->isWaitingForTap()) {
         sight.screen = RideSight::Screen::TapToStart;
         return sight;
     }
     sight.screen = RideSight::Screen::Riding;
-    sight.leanDegrees = rider->rotation();
-    sight.wheelX = wheel->x();
+    sight.leanDegrees = ride->riderLean();
+    sight.wheelX = ride->wheelScroll();
     return sight;
 }
 

@@ -1,6 +1,5 @@
 #include "audio/AudioEngine.h"
 
-#include "audio/mixer/MixerAudioBackend.h"
 #include "audio/null/NullAudioBackend.h"
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
@@ -29,18 +28,6 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>(NullAud
 void AudioEngine::setBackend(std::unique_ptr<Backend> backend) {
     backend_ =
         backend ? std::move(backend) : std::make_unique<NullAudioBackend>(NullAudioBackend::Records::None);
-}
-
-bool AudioEngine::openSoundDevice() {
-    setBackend(nullptr); // the device is opened once at a time
-    std::string error;
-    std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(&error);
-    if (!mixer) {
-        log("audio: no sound device (%s), playing silently", error.c_str());
-        return false;
-    }
-    setBackend(std::move(mixer));
-    return true;
 }
 
 const std::string& AudioEngine::locate(const std::string& file) {

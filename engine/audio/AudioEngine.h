@@ -23,7 +23,8 @@ class AudioEngine {
     // The backend in use (never null).
     Backend& backend() const { return *backend_; }
     // Plays through the sound device (SDL2_mixer); true when it opened, false (one log line,
-    // and the null backend) when the machine has no sound device.
+    // and the null backend) when the machine has no sound device. Defined by the mixer
+    // backend, in audio/mixer/SoundDevice.cpp.
     bool openSoundDevice();
 
     // Loads a music file ahead of its first play; a file that will not load is logged.

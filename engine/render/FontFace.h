@@ -24,7 +24,7 @@ struct GlyphCoverage {
 class FontFace {
   public:
     // Opens the font file (a full path); null when it is missing or malformed, with the reason
-    // in `error` when one is given.
+    // in `error` when one is given. Defined by the SDL backend, in render/sdl/TtfFontFace.cpp.
     static std::unique_ptr<FontFace> open(const std::string& path, int pixelSize,
                                           std::string* error = nullptr);
     virtual ~FontFace() = default;

@@ -44,6 +44,7 @@ class Texture : public Object {
     // Every pixel the colour; null when a side is not positive.
     static Texture* create(int width, int height, Rgba fill, const std::string& name);
     // Loads a PNG by resource name; null (and a log line naming it) when missing or malformed.
+    // Defined by the SDL backend, in render/sdl/SurfaceTexture.cpp.
     static Texture* createFromFile(const std::string& name);
 
     const std::string& name() const { return name_; }

@@ -59,12 +59,7 @@ float contentScale() {
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float size, Size dimensions,
                      HAlign h, VAlign v) {
-    auto* label = new Label();
-    if (!label->initWithText(text, fontFile, size, dimensions, h, v)) {
-        delete label;
-        return nullptr;
-    }
-    return pooled(label);
+    return makePooled(new Label(), &Label::initWithText, text, fontFile, size, dimensions, h, v);
 }
 
 bool Label::initWithText(const std::string& text, const std::string& fontFile, float size, Size dimensions,

@@ -44,12 +44,8 @@ Rect MenuItem::touchArea() const {
 }
 
 ImageMenuItem* ImageMenuItem::create(Node* normal, Node* pressed, Node* disabled, Callback callback) {
-    auto* item = new ImageMenuItem;
-    if (!item->initWithImages(normal, pressed, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    return pooled(item);
+    return makePooled(new ImageMenuItem, &ImageMenuItem::initWithImages, normal, pressed, disabled,
+                      std::move(callback));
 }
 
 bool ImageMenuItem::initWithImages(Node* normal, Node* pressed, Node* disabled, Callback callback) {
@@ -98,12 +94,7 @@ void ImageMenuItem::showImages() {
 }
 
 ToggleMenuItem* ToggleMenuItem::create(Callback callback, const std::vector<MenuItem*>& states) {
-    auto* item = new ToggleMenuItem;
-    if (!item->initWithStates(std::move(callback), states)) {
-        delete item;
-        return nullptr;
-    }
-    return pooled(item);
+    return makePooled(new ToggleMenuItem, &ToggleMenuItem::initWithStates, std::move(callback), states);
 }
 
 bool ToggleMenuItem::initWithStates(Callback callback, const std::vector<MenuItem*>& states) {
@@ -149,12 +140,7 @@ void ToggleMenuItem::activate() {
 }
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu;
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    return pooled(menu);
+    return makePooled(new Menu, &Menu::initWithItems, items);
 }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {

@@ -217,12 +217,7 @@ ParticleSystem::ParticleSystem() {
 }
 
 ParticleSystem* ParticleSystem::createFromFile(const std::string& plistName) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithFile(plistName)) {
-        delete system;
-        return nullptr;
-    }
-    return pooled(system);
+    return makePooled(new ParticleSystem(), &ParticleSystem::initWithFile, plistName);
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistName) {

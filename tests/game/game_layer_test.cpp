@@ -118,9 +118,9 @@ TEST(ControlNumbersTest, PushesGrowWithSpeed) {
         {10, 1040, 7, 900}, {15, 1500, 10, 1000}, {12, 1248, 8, 1000},   {std::nanf(""), 800, 7, 900},
     };
     for (const Push& p : table) {
-        EXPECT_EQ(GameLayer::holdForce(p.vx), p.holdForce) << "vx " << p.vx;
-        EXPECT_EQ(GameLayer::holdImpulse(p.vx), p.holdImpulse) << "vx " << p.vx;
-        EXPECT_FLOAT_EQ(GameLayer::tapForce(p.vx), p.tapForce) << "vx " << p.vx;
+        EXPECT_EQ(Ride::holdForce(p.vx), p.holdForce) << "vx " << p.vx;
+        EXPECT_EQ(Ride::holdImpulse(p.vx), p.holdImpulse) << "vx " << p.vx;
+        EXPECT_FLOAT_EQ(Ride::tapForce(p.vx), p.tapForce) << "vx " << p.vx;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(ControlsTest, TheFirstRightTapBeforeAnyTurnIsWeak) {
     EXPECT_NEAR(impulseSince(before), -15, 1e-3);
     ride::WheelForceProbe second(layer());
     runFrames(1);
-    EXPECT_NEAR(second.wheelForce(kFrameSeconds), GameLayer::tapForce(vx), 0.5f);
+    EXPECT_NEAR(second.wheelForce(kFrameSeconds), Ride::tapForce(vx), 0.5f);
 }
 
 struct Tap {
@@ -190,7 +190,7 @@ TEST_P(BrakeTest, ATapAgainstTheMotionCutsItToATwentieth) {
 
     ride::WheelForceProbe probe(layer());
     runFrames(1);
-    float push = GameLayer::tapForce(velocity.x / cut);
+    float push = Ride::tapForce(velocity.x / cut);
     EXPECT_NEAR(probe.wheelForce(kFrameSeconds), t.right ? push : -push, 0.5f);
 }
 
@@ -214,7 +214,7 @@ TEST_F(ControlsTest, AHeldButtonPushesOnEverySixthFrame) {
         if (frame == 1) {
             // the press itself: the tap push only
         } else if ((frame - 1) % 6 == 0) {
-            EXPECT_NEAR(force, GameLayer::holdForce(vxAtFire), 0.5f) << "frame " << frame;
+            EXPECT_NEAR(force, Ride::holdForce(vxAtFire), 0.5f) << "frame " << frame;
         } else {
             EXPECT_NEAR(force, 0, 0.5f) << "frame " << frame;
         }
@@ -254,7 +254,7 @@ TEST_P(AssistTest, AFastHoldWithTheTorsoBehindPushesItForward) {
     float vx = wheel()->GetLinearVelocity().x;
     ride::WheelForceProbe probe(layer());
     runFrames(1);
-    EXPECT_NEAR(probe.wheelForce(kFrameSeconds, a.torsoForce), GameLayer::holdForce(vx), 0.5f);
+    EXPECT_NEAR(probe.wheelForce(kFrameSeconds, a.torsoForce), Ride::holdForce(vx), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AssistTest,

@@ -55,7 +55,7 @@ TEST_P(PausedHoldTest, ALiftThatNeverArrivesLeavesNothingHeldWhenPlayResumes) {
     ASSERT_FALSE(scene->getInputLayer()->isTouchEnabled());
     EXPECT_FALSE(layer()->isRightHeld()) << "let go as the touch went off";
     EXPECT_EQ(layer()->getRightButton()->colour(), spoke::kWhite);
-    EXPECT_EQ(InputLayer::activeTouchCount(), 0u) << "every recorded finger forgotten";
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u) << "every recorded finger forgotten";
     up(1, right);
 
     tapBackToGame(scene);
@@ -86,7 +86,7 @@ TEST_F(HeldPressTest, TheEndOfTheRunLetsGoOfAHeldButton) {
     EXPECT_FALSE(scene->getInputLayer()->isTouchEnabled());
     EXPECT_FALSE(layer()->isRightHeld());
     EXPECT_EQ(layer()->getRightButton()->colour(), spoke::kWhite);
-    EXPECT_EQ(InputLayer::activeTouchCount(), 0u);
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(InputLayerTest, TheNewestFingerIsTheCurrentTouch) {
             "touchMoved(250, 60)",                           // the first moved: the second is still current
             "touchBegan(45, 55)", "changeTouchStatus(2)",    // the newer lifted: the older, where it was last
             "touchEnded(45, 55)", "changeTouchStatus(1)"})); // where the current finger was last seen
-    EXPECT_EQ(InputLayer::activeTouchCount(), 0u);
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u);
 }
 
 TEST_F(InputLayerTest, LiftingTheOlderFingerPressesTheNewerAgain) {
@@ -100,7 +100,7 @@ TEST_F(InputLayerTest, LiftingTheOlderFingerPressesTheNewerAgain) {
     up(1, spoke::Vec2(40, 50));
     EXPECT_EQ(recorder_.only({"touchBegan", "touchEnded"}),
               (std::vector<std::string>{"touchBegan(40, 50)", "touchBegan(250, 60)", "touchBegan(250, 60)"}));
-    EXPECT_EQ(InputLayer::activeTouchCount(), 1u);
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 1u);
 }
 
 TEST_F(InputLayerTest, OnlyTheLastTouchOfAnEventIsReported) {
@@ -108,7 +108,7 @@ TEST_F(InputLayerTest, OnlyTheLastTouchOfAnEventIsReported) {
     touch(spoke::TouchPhase::Began, {finger(1, spoke::Vec2(10, 10)), finger(2, spoke::Vec2(300, 20))});
     EXPECT_EQ(recorder_.only({"touchesBegan", "touchBegan"}),
               (std::vector<std::string>{"touchesBegan(2)", "touchBegan(300, 20)"}));
-    EXPECT_EQ(InputLayer::activeTouchCount(), 2u);
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 2u);
 }
 
 TEST_F(InputLayerTest, MovesReportTheDeltaSinceTheLastMove) {
@@ -133,7 +133,7 @@ TEST_F(InputLayerTest, BeforeTheRunTheFirstLiftStartsItOnce) {
     down(1, spoke::Vec2(100, 100));
     move(1, spoke::Vec2(120, 100));
     EXPECT_TRUE(recorder_.calls.empty());
-    EXPECT_EQ(InputLayer::activeTouchCount(), 0u) << "no markers before the run";
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u) << "no markers before the run";
     EXPECT_FALSE(scene->getIsGameStart());
     up(1, spoke::Vec2(120, 100));
     EXPECT_TRUE(scene->getIsGameStart());
@@ -167,7 +167,7 @@ TEST_F(InputLayerTest, ACancelledFingerIsLetGo) {
     EXPECT_EQ(
         recorder_.only({"touchEnded", "changeTouchStatus"}),
         (std::vector<std::string>{"changeTouchStatus(4)", "touchEnded(250, 60)", "changeTouchStatus(1)"}));
-    EXPECT_EQ(InputLayer::activeTouchCount(), 0u);
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u);
 }
 
 TEST_F(InputLayerTest, ACancelledPressDoesNotKeepPushing) {

@@ -1,5 +1,6 @@
 #include "launcher/WindowInput.h"
 
+#include "Game/RideProbe.h"
 #include "runtime/Application.h"
 #include "test_scene.h"
 
@@ -9,12 +10,28 @@
 namespace launcher {
 namespace {
 
+// A stand-in for the play screen: its two control buttons, 100 x 60 points centred on (80, 80)
+// and (240, 80), as its ride probe gives them.
+class PlayScreen : public spoke::Scene, public RideProbe {
+  public:
+    static spoke::Scene* create() {
+        return spoke::makePooled<spoke::Scene>(new PlayScreen(), &spoke::Scene::init);
+    }
+    bool isPauseMenuOpen() const override { return false; }
+    bool isWaitingForTap() const override { return false; }
+    float riderLean() const override { return 0; }
+    float wheelScroll() const override { return 0; }
+    spoke::Rect controlButtonBox(Button button) const override {
+        return spoke::Rect(button == Button::Left ? 30 : 190, 50, 100, 60);
+    }
+};
+
 // Records every touch and key that reaches the running scene, and the lifecycle.
 class WindowInputTest : public testing::SceneTest, public spoke::Application {
   protected:
     void SetUp() override {
         SceneTest::SetUp();
-        scene = spoke::Scene::create();
+        scene = makeScene();
         spoke::TouchListener* touches = spoke::TouchListener::createAllAtOnce();
         auto record = [this](const char* phase) {
             return [this, phase](const std::vector<spoke::Touch*>& list) {
@@ -37,20 +54,12 @@ class WindowInputTest : public testing::SceneTest, public spoke::Application {
         SceneTest::TearDown();
     }
 
+    // The scene the input reaches: a screen without control buttons.
+    virtual spoke::Scene* makeScene() { return spoke::Scene::create(); }
+
     bool onLaunchFinished() override { return true; }
     void onEnteredBackground() override { lifecycle.push_back("background"); }
     void onWillEnterForeground() override { lifecycle.push_back("foreground"); }
-
-    // Two control buttons on the scene, as the play screen has them, right one first.
-    void addControlButtons() {
-        for (float x : {240.0f, 80.0f}) {
-            spoke::Node* button = spoke::Node::create();
-            button->setContentSize(spoke::Size(100, 60));
-            button->setAnchorPoint(spoke::Vec2(0.5f, 0.5f));
-            button->setPosition(x, 80);
-            scene->addChild(button, 4, 4);
-        }
-    }
 
     static SDL_Event mouseButton(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -111,8 +120,12 @@ TEST_F(WindowInputTest, TheMouseIsFingerZeroAndFingersAreTheOthers) {
                                        {"ended", 0, {100, 240}}}));
 }
 
-TEST_F(WindowInputTest, ArrowKeysPressTheControlButtonsAtTheirCentres) {
-    addControlButtons();
+class WindowInputOnPlayScreenTest : public WindowInputTest {
+  protected:
+    spoke::Scene* makeScene() override { return PlayScreen::create(); }
+};
+
+TEST_F(WindowInputOnPlayScreenTest, ArrowKeysPressTheControlButtonsAtTheirCentres) {
     input.handle(key(SDL_KEYDOWN, SDLK_LEFT));
     input.handle(key(SDL_KEYDOWN, SDLK_RIGHT));
     input.handle(key(SDL_KEYUP, SDLK_LEFT));

@@ -1,57 +1,33 @@
 #include "Game/Object/InputLayer.h"
 
-#include "Game/GameScene.h"
 #include "Game/Object/TouchDelegate.h"
 #include "Game/Object/TouchPoint.h"
+#include "Game/Ride.h"
 #include "base/Log.h"
 #include "runtime/Events.h"
 #include "runtime/SceneRunner.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
 constexpr int kMarkerZOrder = 1;
 
-// The fingers that are down, shared by every input layer: markers by touch id (each holding a
-// reference) and the ids in the order the fingers went down, the current one last.
-struct TouchBook {
-    std::unordered_map<int, spoke::Ref<TouchPoint>> markers;
-    std::vector<int> activeIds;
-
-    TouchPoint* marker(int id) const {
-        auto found = markers.find(id);
-        return found == markers.end() ? nullptr : found->second.get();
-    }
-    TouchPoint* current() const { return activeIds.empty() ? nullptr : marker(activeIds.back()); }
-    void clear() {
-        markers.clear();
-        activeIds.clear();
-    }
-};
-
-TouchBook& touchBook() {
-    static TouchBook book;
-    return book;
-}
-
 } // namespace
 
-InputLayer* InputLayer::create() {
-    return spoke::makePooled(new InputLayer(), &InputLayer::init);
+InputLayer* InputLayer::create(Ride& ride) {
+    return spoke::makePooled(new InputLayer(), &InputLayer::initWithRide, ride);
 }
 
-InputLayer::InputLayer() {
-    touchBook().clear();
-}
+InputLayer::InputLayer() = default;
 
 InputLayer::~InputLayer() {
     if (listener_) spoke::EventDispatcher::shared().removeListener(listener_.get());
 }
 
-bool InputLayer::init() {
+bool InputLayer::initWithRide(Ride& ride) {
     if (!Layer::init()) return false;
+    ride_ = &ride;
     setTouchEnabled(true);
     started_ = false;
     touchStatus_ = TouchStatus::None;
@@ -81,12 +57,16 @@ void InputLayer::setTouchEnabled(bool enabled) {
 }
 
 bool InputLayer::isInGame() const {
-    GameScene* scene = GameScene::sharedGameScene();
-    return started_ && scene && scene->getIsGameStart() && !scene->getIsGameOver();
+    return started_ && ride_->isInProgress();
 }
 
-std::size_t InputLayer::activeTouchCount() {
-    return touchBook().activeIds.size();
+TouchPoint* InputLayer::markerOf(int id) const {
+    auto found = markers_.find(id);
+    return found == markers_.end() ? nullptr : found->second.get();
+}
+
+TouchPoint* InputLayer::currentMarker() const {
+    return activeIds_.empty() ? nullptr : markerOf(activeIds_.back());
 }
 
 void InputLayer::setTouchStatus(spoke::Vec2 position, bool touching) {
@@ -111,16 +91,15 @@ void InputLayer::setTouchMoved(spoke::Vec2 position) {
 void InputLayer::onTouchesBegan(const std::vector<spoke::Touch*>& touches) {
     if (!isInGame()) return;
     if (touchDelegate_) touchDelegate_->touchesBegan(touches);
-    auto& book = touchBook();
     for (spoke::Touch* touch : touches) {
         TouchPoint* marker = TouchPoint::touchPointWithParent(this);
         marker->setTouchPos(touch->location);
         marker->setTouchColor(TouchPoint::colourForTouchId(touch->id));
         addChild(marker, kMarkerZOrder);
-        book.markers[touch->id] = marker;
-        book.activeIds.push_back(touch->id);
+        markers_[touch->id] = marker;
+        activeIds_.push_back(touch->id);
     }
-    TouchPoint* current = book.current();
+    TouchPoint* current = currentMarker();
     if (!current) return;
     spoke::Vec2 position = current->getTouchPos();
     if (touchDelegate_) touchDelegate_->touchBegan(position);
@@ -131,11 +110,10 @@ void InputLayer::onTouchesBegan(const std::vector<spoke::Touch*>& touches) {
 void InputLayer::onTouchesMoved(const std::vector<spoke::Touch*>& touches) {
     if (!isInGame()) return;
     if (touchDelegate_) touchDelegate_->touchesMoved(touches);
-    auto& book = touchBook();
     for (spoke::Touch* touch : touches) {
-        if (TouchPoint* marker = book.marker(touch->id)) marker->setTouchPos(touch->location);
+        if (TouchPoint* marker = markerOf(touch->id)) marker->setTouchPos(touch->location);
     }
-    TouchPoint* current = book.current();
+    TouchPoint* current = currentMarker();
     if (!current) return;
     spoke::Vec2 position = current->getTouchPos();
     if (touchDelegate_) touchDelegate_->touchMoved(position);
@@ -145,10 +123,9 @@ void InputLayer::onTouchesMoved(const std::vector<spoke::Touch*>& touches) {
 
 void InputLayer::onTouchesEnded(const std::vector<spoke::Touch*>& touches) {
     if (!isInGame()) {
-        GameScene* scene = GameScene::sharedGameScene();
-        if (!started_ && scene) {
+        if (!started_) {
             started_ = true;
-            scene->gameStart();
+            ride_->askToStart();
         }
         return;
     }
@@ -163,32 +140,30 @@ void InputLayer::onTouchesCancelled(const std::vector<spoke::Touch*>& touches) {
 }
 
 void InputLayer::forgetEveryTouch() {
-    auto& book = touchBook();
-    if (book.activeIds.empty()) return;
-    std::vector<spoke::Touch> fingers(book.activeIds.size());
+    if (activeIds_.empty()) return;
+    std::vector<spoke::Touch> fingers(activeIds_.size());
     std::vector<spoke::Touch*> lifted;
     for (std::size_t i = 0; i < fingers.size(); ++i) {
-        fingers[i].id = book.activeIds[i];
+        fingers[i].id = activeIds_[i];
         lifted.push_back(&fingers[i]);
     }
     forgetTouches(lifted);
 }
 
 void InputLayer::forgetTouches(const std::vector<spoke::Touch*>& touches) {
-    auto& book = touchBook();
-    int currentId = book.activeIds.empty() ? -1 : book.activeIds.back();
+    int currentId = activeIds_.empty() ? -1 : activeIds_.back();
     spoke::Vec2 endedPosition;
     for (spoke::Touch* touch : touches) {
-        TouchPoint* marker = book.marker(touch->id);
+        TouchPoint* marker = markerOf(touch->id);
         if (!marker) continue;
         if (touch->id == currentId) endedPosition = marker->getTouchPos();
         marker->removeFromParent(true);
-        book.markers.erase(touch->id);
-        auto first = std::find(book.activeIds.begin(), book.activeIds.end(), touch->id);
-        if (first != book.activeIds.end()) book.activeIds.erase(first);
+        markers_.erase(touch->id);
+        auto first = std::find(activeIds_.begin(), activeIds_.end(), touch->id);
+        if (first != activeIds_.end()) activeIds_.erase(first);
     }
-    if (book.markers.empty()) book.activeIds.clear();
-    if (TouchPoint* current = book.current()) {
+    if (markers_.empty()) activeIds_.clear();
+    if (TouchPoint* current = currentMarker()) {
         spoke::Vec2 position = current->getTouchPos();
         if (touchDelegate_) touchDelegate_->touchBegan(position);
         setTouchStatus(position, true);

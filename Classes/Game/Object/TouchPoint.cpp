@@ -13,10 +13,13 @@ constexpr std::array<spoke::Rgb, 5> kTouchColours{{
 } // namespace
 
 TouchPoint* TouchPoint::touchPointWithParent(spoke::Node* parent) {
-    auto* marker = new TouchPoint();
-    marker->setContentSize(parent->contentSize());
-    marker->setAnchorPoint(spoke::Vec2(0, 0));
-    return spoke::pooled(marker);
+    return spoke::makePooled(new TouchPoint(), &TouchPoint::initWithParent, parent);
+}
+
+bool TouchPoint::initWithParent(spoke::Node* parent) {
+    setContentSize(parent->contentSize());
+    setAnchorPoint(spoke::Vec2(0, 0));
+    return true;
 }
 
 spoke::Rgb TouchPoint::colourForTouchId(int id) {

@@ -18,6 +18,8 @@ class TouchPoint : public spoke::Node {
     virtual void setTouchColor(spoke::Rgb colour) { touchColour_ = colour; }
 
   private:
+    bool initWithParent(spoke::Node* parent);
+
     spoke::Vec2 touchPos_;
     spoke::Rgb touchColour_{0, 0, 0};
 };

@@ -1,0 +1,3 @@
+// SDL is the backends' alone.
+#include "base/Geometry.h"
+#include <SDL.h>
