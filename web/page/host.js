@@ -183,6 +183,8 @@
     persist,
     settled,
     finished() {
+      globalThis.unicycleHost.over = true;
+      document.getElementById("stage").classList.add("over");
       toast("Thanks for riding!");
       persist();
     },
@@ -196,6 +198,8 @@
     },
     leaderboard: (board) => leaderboard(board).scores,
     ready: false,
+    // The game has ended (the exit dialog was answered); the page stays as it is.
+    over: false,
   };
 
   globalThis.Module = {

@@ -191,6 +191,15 @@ async function main() {
     const board = await page.evaluate(() => unicycleHost.leaderboard(1));
     if (best && board[0] !== Math.round(best.value)) failures.push(`the leaderboard holds ${board}, not ${Math.round(best.value)}`);
 
+    // On the title the back key asks to be pressed again, and a second press ends the game.
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(300);
+    await page.keyboard.press("Escape");
+    await until("the game to end", () => page.evaluate(() => unicycleHost.over), 5000).catch(() =>
+      failures.push("two back keys on the title did not end the game"),
+    );
+    await page.screenshot({ path: join(o.out, "5_ended.png") });
+
     // The test's own dumps are no input of the game's: the desktop replay has none.
     const ownEvents = pageTrace.filter((e) => e.event !== "dump");
     const desktopTrace = replayOnDesktop(o.desktop, run.script, o.out);
