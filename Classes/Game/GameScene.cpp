@@ -229,18 +229,22 @@ void GameScene::gameClear() {
 }
 
 void GameScene::storeBestPoints() {
-    for (int place = 1; place <= kBestPlaces; ++place) {
-        float pushedDown = getBestPoint(gameMode_, place);
-        if (!(score_ > pushedDown)) continue;
-        setBestPoint(gameMode_, place, score_);
-        for (int lower = place + 1; lower <= kBestPlaces; ++lower) {
-            float next = getBestPoint(gameMode_, lower);
-            setBestPoint(gameMode_, lower, pushedDown);
-            pushedDown = next;
+    // The table is rewritten as one: a kill halfway leaves the old three, and the table read is
+    // the file's own, so a game on the same data folder keeps its bests too.
+    spoke::SettingsStore::shared().writeAsOne([this] {
+        for (int place = 1; place <= kBestPlaces; ++place) {
+            float pushedDown = getBestPoint(gameMode_, place);
+            if (!(score_ > pushedDown)) continue;
+            setBestPoint(gameMode_, place, score_);
+            for (int lower = place + 1; lower <= kBestPlaces; ++lower) {
+                float next = getBestPoint(gameMode_, lower);
+                setBestPoint(gameMode_, lower, pushedDown);
+                pushedDown = next;
+            }
+            spoke::SettingsStore::shared().flush();
+            return;
         }
-        spoke::SettingsStore::shared().flush();
-        return;
-    }
+    });
 }
 
 void GameScene::pauseTouched(spoke::MenuItem*) {
