@@ -1,13 +1,7 @@
-# The browser build finds its libraries where scripts/web_libraries.sh built them: the machine's
-# cache folder, ${UNICYCLE_CACHE}, else ${XDG_CACHE_HOME}/unicycle, else ~/.cache/unicycle.
-if(DEFINED ENV{UNICYCLE_CACHE})
-  set(UNICYCLE_CACHE_DIR "$ENV{UNICYCLE_CACHE}")
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(UNICYCLE_CACHE_DIR "$ENV{XDG_CACHE_HOME}/unicycle")
-else()
-  set(UNICYCLE_CACHE_DIR "$ENV{HOME}/.cache/unicycle")
-endif()
-set(UNICYCLE_WEB_PREFIX "${UNICYCLE_CACHE_DIR}/web/prefix" CACHE PATH "Libraries built for the browser")
+# The browser build finds its libraries where scripts/web_libraries.sh built them, in the
+# machine's cache.
+include(${CMAKE_CURRENT_LIST_DIR}/Cache.cmake)
+set(UNICYCLE_WEB_PREFIX "${UNICYCLE_CACHE}/web/prefix" CACHE PATH "Libraries built for the browser")
 if(NOT EXISTS "${UNICYCLE_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No libraries for the browser in ${UNICYCLE_WEB_PREFIX}: run scripts/setup.sh web")
 endif()
@@ -17,4 +11,3 @@ list(APPEND CMAKE_PREFIX_PATH "${UNICYCLE_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${UNICYCLE_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-

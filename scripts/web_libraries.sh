@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emscripten, from Debian's source packages, into
-# the machine's cache (never into the project): SDL2, Box2D, pugixml, freetype, SDL2_image (its
-# own stb_image), SDL2_ttf (no harfbuzz), SDL2_mixer (its own dr_mp3 and stb_vorbis) and SQLite's
-# amalgamation. Each library is built once; a finished one is marked and skipped after.
+# the machine's cache (never into the project): SDL2, pugixml, freetype, SDL2_image (its own
+# stb_image), SDL2_ttf (no harfbuzz), SDL2_mixer (its own dr_mp3 and stb_vorbis) and SQLite's
+# amalgamation. (Box2D is built by every build from its source, cmake/Box2D.cmake.) Each library
+# is built once; a finished one is marked and skipped after.
 #   scripts/web_libraries.sh        builds what is missing (quiet when nothing is)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/debian_source.sh
 source "$ROOT/scripts/debian_source.sh"
-# shellcheck source=scripts/web_env.sh
-source "$ROOT/scripts/web_env.sh"
 
 WEB_DIR=$UNICYCLE_CACHE/web
+WEB_PREFIX=$WEB_DIR/prefix
 BUILD_DIR=$WEB_DIR/build
+# emscripten's tools run on the machine's node, which finds Debian's acorn only here; and this
+# emscripten predates node's own fetch, which it would otherwise take for a browser's (the web
+# preset sets the same).
+export NODE_PATH=/usr/share/nodejs
+export NODE_OPTIONS=--no-experimental-fetch
 JOBS=${JOBS:-$(nproc)}
 ((JOBS > 8)) && JOBS=8
 # The same floating-point rules as our own code: no fused multiply-adds, whatever the optimiser
 # would like, so the numbers of the physics do not depend on the build.
-FLAGS="-O2 -ffp-contract=off"
+FLAGS="-O2 -ffp-contract=off -fno-fast-math"
 
 done_mark() { echo "$WEB_PREFIX/.built-$1"; }
 built=false
@@ -97,7 +102,6 @@ mkdir -p "$BUILD_DIR" "$WEB_PREFIX"
 start=$SECONDS
 
 cmake_library sdl2 "$(debian_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-cmake_library box2d "$(debian_source box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
 cmake_library pugixml "$(debian_source pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 cmake_library freetype "$(debian_source freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
