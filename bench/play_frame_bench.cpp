@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "AppDelegate.h"
 #include "CheapestCallsFloor.h"
+#include "PictureFloor.h"
 
 #include "FrameRate.h"
 #include "Game/GameLayer.h"
@@ -364,9 +365,12 @@ void BM_PlayFrameBesideReplayedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameBesideReplayedStep)->Iterations(900)->UseManualTime();
 
-// A drawn frame of the ride, rasterised off-screen at a phone's size, beside the floor of the
-// same quads each drawn with its cheapest SDL call, interleaved frame by frame so drift in the
-// machine's speed hits both alike. The time shown is ours.
+// A drawn frame of the ride, rasterised off-screen at a phone's size, beside two floors,
+// interleaved frame by frame so drift in the machine's speed hits all three alike: the picture
+// floor (the same picture drawn by the cheapest SDL call for each quad, whatever it allocates)
+// and the calls floor (our renderer's own calls of the last frame, replayed from calls prepared
+// beforehand: what our choice of calls costs without the work of choosing them). The time
+// shown is ours; ratio_to_floor is ours over the picture floor.
 void BM_PlayDrawnFrame(benchmark::State& state) {
     framePixels = spoke::Size(kFramePixels.width, static_cast<float>(state.range(0)));
     Ride ride(state);
@@ -374,30 +378,39 @@ void BM_PlayDrawnFrame(benchmark::State& state) {
     auto renderer = spoke::SdlRenderer::createOffscreen(static_cast<int>(framePixels.width),
                                                         static_cast<int>(framePixels.height));
     const spoke::DrawList list = SceneRunner::shared().drawList();
-    renderer->setViewMapping(SceneRunner::shared().view()->pointScale(), spoke::Vec2());
+    const float scale = SceneRunner::shared().view()->pointScale();
+    renderer->setViewMapping(scale, spoke::Vec2());
     renderer->drawFrame(list, spoke::kBlack); // uploads every texture
-    bench::CheapestCallsFloor floor(*renderer);
-    double ours = 0, floorSeconds = 0;
+    bench::CheapestCallsFloor callsFloor(*renderer);
+    bench::PictureFloor pictureFloor(renderer->sdlRenderer(), list, scale);
+    pictureFloor.draw(); // lets SDL build its blitters
+    double ours = 0, pictureSeconds = 0, callsSeconds = 0;
     uint64_t cpp = 0, sdl = 0;
     for (auto _ : state) {
         const uint64_t cppBefore = bench::cppAllocations(), sdlBefore = bench::sdlAllocations();
         const Clock::time_point t0 = Clock::now();
         renderer->drawFrame(list, spoke::kBlack);
         const Clock::time_point t1 = Clock::now();
-        floor.draw();
-        const Clock::time_point t2 = Clock::now();
         cpp += bench::cppAllocations() - cppBefore;
         sdl += bench::sdlAllocations() - sdlBefore;
+        pictureFloor.draw();
+        const Clock::time_point t2 = Clock::now();
+        callsFloor.draw();
+        const Clock::time_point t3 = Clock::now();
         ours += seconds(t0, t1);
-        floorSeconds += seconds(t1, t2);
+        pictureSeconds += seconds(t1, t2);
+        callsSeconds += seconds(t2, t3);
         state.SetIterationTime(seconds(t0, t1));
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorSeconds / frames * 1e3;
-    state.counters["ratio_to_floor"] = floorSeconds > 0 ? ours / floorSeconds : 0;
+    state.counters["floor_ms"] = pictureSeconds / frames * 1e3;
+    state.counters["ratio_to_floor"] = pictureSeconds > 0 ? ours / pictureSeconds : 0;
+    state.counters["calls_floor_ms"] = callsSeconds / frames * 1e3;
+    state.counters["ratio_to_calls_floor"] = callsSeconds > 0 ? ours / callsSeconds : 0;
     state.counters["quads"] = static_cast<double>(list.quadCount());
     state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
-    // Both ways of drawing together, per iteration.
+    state.counters["floor_draw_calls"] = static_cast<double>(pictureFloor.callCount());
+    // Our frame's own, per frame (the floors' are theirs to make).
     state.counters["cpp_allocs"] = static_cast<double>(cpp) / frames;
     state.counters["sdl_allocs"] = static_cast<double>(sdl) / frames;
     SceneRunner::shared().shutdown();

@@ -6,6 +6,7 @@
 
 #include "render/DrawList.h"
 #include "render/sdl/SdlRenderer.h"
+#include "render/sdl/TurnedBlit.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -94,9 +95,10 @@ void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The scene's turned quads alone, the two ways SDL can draw them: our geometry calls (one per
-// texture run) beside one SDL_RenderCopyExF each, from rectangles and angles worked out
-// beforehand. The cheaper one is what the renderer uses for turned quads.
+// The scene's turned quads alone, three ways: SDL's geometry (one call per texture run), one
+// SDL_RenderCopyExF each (from rectangles and angles worked out beforehand), and our own turned
+// blit, which is what the renderer uses for them on an off-screen surface. SDL's rotated copy
+// allocates surfaces for every quad of every frame; the allocation counters show it.
 struct TurnedQuads {
     struct Turned {
         SDL_Texture* texture;
@@ -113,16 +115,24 @@ struct TurnedQuads {
     };
     std::vector<Run> geometry;
     std::vector<Turned> copies;
+    struct Blitted {
+        Texture* texture;
+        int firstVertex;
+    };
+    std::vector<Blitted> blitted;
     SDL_Renderer* target = nullptr;
+    SDL_Surface* surface = nullptr;
 
     void prepare(SdlRenderer& renderer) {
         target = renderer.sdlRenderer();
+        surface = renderer.surface();
         vertices = renderer.submittedVertices();
         int longest = 0;
         for (const SdlRenderer::Call& call : renderer.submittedCalls()) {
-            if (call.kind != SdlRenderer::Call::Kind::Geometry || !call.texture) continue;
+            if (call.kind != SdlRenderer::Call::Kind::Turned || !call.texture) continue;
             SDL_Texture* texture = renderer.uploads().get(call.texture);
             geometry.push_back(Run{texture, call.firstVertex, call.quadCount});
+            blitted.push_back(Blitted{call.texture, call.firstVertex});
             longest = std::max(longest, call.quadCount);
             const float w = static_cast<float>(call.texture->pixelWidth());
             const float h = static_cast<float>(call.texture->pixelHeight());
@@ -169,6 +179,13 @@ struct TurnedQuads {
             SDL_RenderCopyExF(target, t.texture, &t.source, &t.target, t.degrees, nullptr, SDL_FLIP_NONE);
         SDL_RenderFlush(target);
     }
+    void drawOurBlit() {
+        clear();
+        SDL_RenderFlush(target);
+        for (const Blitted& b : blitted)
+            blitTurned(*surface, *b.texture,
+                       *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices.data() + b.firstVertex));
+    }
 };
 
 TurnedQuads& turnedQuads(benchmark::State& state) {
@@ -199,5 +216,16 @@ void BM_TurnedQuadsAsRotatedCopies(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quads.copies.size());
 }
 BENCHMARK(BM_TurnedQuadsAsRotatedCopies)->Unit(benchmark::kMillisecond);
+
+void BM_TurnedQuadsAsOurBlit(benchmark::State& state) {
+    TurnedQuads& quads = turnedQuads(state);
+    if (state.error_occurred()) return;
+    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
+    for (auto _ : state)
+        quads.drawOurBlit();
+    bench::reportAllocationsPerFrame(state, cpp, sdl);
+    state.counters["quads"] = static_cast<double>(quads.blitted.size());
+}
+BENCHMARK(BM_TurnedQuadsAsOurBlit)->Unit(benchmark::kMillisecond);
 
 } // namespace
