@@ -443,12 +443,12 @@ int nodeCount(const spoke::Node* node) {
 }
 
 // Frames of a scripted loop, title -> play -> ride -> fall -> result -> title, each with its heap
-// allocations (SDL's included). A frame that replaces the scene, starts or ends a fade, builds
-// nodes, uploads a texture it draws for the first time (a new scene's sheet), or follows input
-// may allocate; every other frame is steady and must not.
+// allocations (SDL's included). A frame that replaces the scene, starts or ends a fade, or builds
+// nodes may allocate; every other frame, input and a texture's first use included, must not
+// once the first round is over: textures are uploaded and labels laid out when a scene is built.
 class LoopFrames {
   public:
-    LoopFrames(benchmark::State& state, spoke::SdlRenderer& renderer) : state_(state), renderer_(renderer) {}
+    LoopFrames(benchmark::State& state) : state_(state) {}
     void run(int count) {
         for (int i = 0; i < count; ++i)
             one();
@@ -458,14 +458,15 @@ class LoopFrames {
         const spoke::Vec2 at = centreOf(node);
         touch(spoke::TouchPhase::Began, kStartFinger, at);
         touch(spoke::TouchPhase::Ended, kStartFinger, at);
-        tookInput_ = true;
     }
-    void noteInput() { tookInput_ = true; }
+    // The rounds after this one are held to allocating nothing.
+    void endRound() { ++rounds_; }
     void report() const {
         state_.counters["steady_frames"] = static_cast<double>(steady_);
         state_.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating_);
         state_.counters["steady_allocs"] = static_cast<double>(steadyAllocs_);
-        state_.counters["other_frames"] = static_cast<double>(other_);
+        state_.counters["building_frames"] = static_cast<double>(building_);
+        state_.counters["first_round_allocating_frames"] = static_cast<double>(firstRoundAllocating_);
     }
 
   private:
@@ -474,16 +475,19 @@ class LoopFrames {
         const spoke::Scene* scene = runner.runningScene();
         const bool fading = runner.isInTransition();
         const int nodes = scene ? nodeCount(scene) : 0;
-        const uint64_t uploads = renderer_.uploads().uploadCount();
         const uint64_t before = bench::cppAllocations() + bench::sdlAllocations();
+
         runner.frame(kFrameSeconds);
         const uint64_t made = bench::cppAllocations() + bench::sdlAllocations() - before;
         const spoke::Scene* after = runner.runningScene();
-        const bool built = after != scene || runner.isInTransition() != fading ||
-                           (after && nodeCount(after) > nodes) ||
-                           renderer_.uploads().uploadCount() != uploads;
-        if (built || std::exchange(tookInput_, false)) {
-            ++other_;
+        const bool built =
+            after != scene || runner.isInTransition() != fading || (after && nodeCount(after) > nodes);
+        if (built) {
+            ++building_;
+            return;
+        }
+        if (rounds_ == 0) {
+            firstRoundAllocating_ += made > 0;
             return;
         }
         ++steady_;
@@ -491,9 +495,8 @@ class LoopFrames {
         steadyAllocs_ += made;
     }
     benchmark::State& state_;
-    spoke::SdlRenderer& renderer_;
-    bool tookInput_ = false;
-    uint64_t steady_ = 0, steadyAllocating_ = 0, steadyAllocs_ = 0, other_ = 0;
+    int rounds_ = 0;
+    uint64_t steady_ = 0, steadyAllocating_ = 0, steadyAllocs_ = 0, building_ = 0, firstRoundAllocating_ = 0;
 };
 
 // Paths of the buttons the loop presses (tags; -1 the first child).
@@ -512,29 +515,27 @@ void BM_ScreenLoopAllocations(benchmark::State& state) {
                                                         static_cast<int>(framePixels.height));
     SceneRunner::shared().runFirstScene(TitleLayer::scene());
     SceneRunner::shared().setRenderer(renderer.get());
-    LoopFrames frames(state, *renderer);
+    LoopFrames frames(state);
     for (auto _ : state) {
         frames.run(kOnTitleFrames);
         frames.tap(nodeAt(kTitleStart));
         frames.run(kFadeFrames);
         touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
         touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
-        frames.noteInput();
         GameScene* play = GameScene::sharedGameScene();
         if (!play || !riding()) return state.SkipWithError("the loop's ride did not start");
         Player player(play->getGameLayer());
-        frames.noteInput();
         for (int i = 0; i < kRideFrames && riding(); ++i) {
-            if (player.steer()) frames.noteInput();
+            player.steer();
             frames.run(1);
         }
         // Letting go: the rider falls.
         touch(spoke::TouchPhase::Ended, kHoldFinger, kStartTouch);
-        frames.noteInput();
         frames.run(kFallAndResultFrames);
         frames.tap(nodeAt(kResultTitle));
         frames.run(kFadeFrames);
         if (state.error_occurred()) return;
+        frames.endRound();
     }
     frames.report();
     SceneRunner::shared().shutdown();

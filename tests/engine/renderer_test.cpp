@@ -431,6 +431,41 @@ TEST_F(RendererTest, CopiesDrawnAnotherWayUploadOnlyTheirRectangle) {
     EXPECT_EQ(renderer->uploads().uploadCount(), 1u);
 }
 
+// A sheet is announced while its scene is built: its first drawn frame uploads nothing and
+// allocates nothing, SDL's blitters included, and the pixel the blitters were built on is kept.
+TEST_F(RendererTest, AnAnnouncedTextureIsUploadedBeforeItsFirstFrame) {
+    addRect(list, nullptr, Rect(0, 0, 100, 200), Rgba{255, 0, 0, 255});
+    renderer->drawFrame(list, kClear);
+    Ref<Texture> sheet(Texture::create(16, 16, Rgba{0, 255, 0, 255}, "sheet"));
+    uint8_t* corner = sheet->pixels() + 8 * Texture::kBytesPerPixel;
+    corner[3] = 128; // the frame at the top-right is translucent somewhere
+    sheet->addRegion(TexelRect{0, 0, 8, 8});
+    sheet->addRegion(TexelRect{8, 0, 8, 8});
+    sheet->announce();
+    EXPECT_EQ(at(0, 0), (Rgba{255, 0, 0, 255}));
+    const uint64_t uploads = renderer->uploads().uploadCount();
+    EXPECT_EQ(uploads, 2u); // the whole sheet, and the opaque frame unblended
+
+    list.clear();
+    const Rgba white{255, 255, 255, 255};
+    for (float x : {0.0f, 8.0f}) {
+        const float u = x / 16;
+        const Vertex corners[4] = {{Vec2(x, 8), Vec2(u, 0), white},
+                                   {Vec2(x + 8, 8), Vec2(u + 0.5f, 0), white},
+                                   {Vec2(x, 0), Vec2(u, 0.5f), white},
+                                   {Vec2(x + 8, 0), Vec2(u + 0.5f, 0.5f), white}};
+        list.addQuad(sheet.get(), corners);
+    }
+    SdlAllocationCount allocations;
+    renderer->drawFrame(list, kClear);
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(renderer->uploads().uploadCount(), uploads);
+    ASSERT_EQ(renderer->submittedCalls().size(), 2u);
+    EXPECT_EQ(renderer->submittedCalls()[0].copyKind, kUnblended);
+    EXPECT_EQ(renderer->submittedCalls()[1].copyKind, kPlainCopy);
+    EXPECT_EQ(at(4, kHeight - 4), (Rgba{0, 255, 0, 255}));
+}
+
 TEST_F(RendererTest, SavesTheFrameAsPng) {
     addRect(list, nullptr, Rect(0, 0, 10, 10), Rgba{255, 0, 0, 255});
     renderer->drawFrame(list, kClear);

@@ -188,7 +188,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer), uploads_(renderer) {
+    : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer),
+      uploads_(renderer, surface) {
     // Room for a busy screen from the first frame on: a screen that draws more than the one
     // before it does not grow the buffers in its first steady frames.
     vertices_.reserve(kReservedQuads * kVerticesPerQuad);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace spoke {
 namespace {
@@ -16,7 +17,8 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 } // namespace
 
-TextureUpload::TextureUpload(SDL_Renderer* renderer) : renderer_(renderer), software_(isSoftware(renderer)) {
+TextureUpload::TextureUpload(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), software_(isSoftware(renderer)) {
     TextureLifetime::addObserver(this);
 }
 
@@ -78,6 +80,26 @@ bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
     }
     entry.opacity.push_back(Opacity{texels, opaque});
     return opaque;
+}
+
+void TextureUpload::textureReady(Texture* texture) {
+    buildBlitter(get(texture));
+    if (!software_) return;
+    for (const TexelRect& region : texture->regions()) {
+        const SDL_Rect rect{region.x, region.y, region.width, region.height};
+        if (isOpaque(texture, rect)) buildBlitter(get(texture, kUnblended, &rect, nullptr));
+    }
+}
+
+void TextureUpload::buildBlitter(SDL_Texture* copy) {
+    if (!copy || !target_ || target_->w < 1 || target_->h < 1) return;
+    SDL_RenderFlush(renderer_);
+    uint32_t kept;
+    std::memcpy(&kept, target_->pixels, sizeof kept);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, copy, &one, &one);
+    SDL_RenderFlush(renderer_);
+    std::memcpy(target_->pixels, &kept, sizeof kept);
 }
 
 void TextureUpload::textureDestroyed(const Texture* texture) {

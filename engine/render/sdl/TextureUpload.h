@@ -26,7 +26,8 @@ constexpr CopyKind kUnblended = 8;
 // the texture's version changes, dropped as soon as the texture is destroyed.
 class TextureUpload : public TextureObserver {
   public:
-    explicit TextureUpload(SDL_Renderer* renderer);
+    // `target` is the off-screen surface the renderer draws into; null for a window.
+    TextureUpload(SDL_Renderer* renderer, SDL_Surface* target);
     ~TextureUpload();
     TextureUpload(const TextureUpload&) = delete;
     TextureUpload& operator=(const TextureUpload&) = delete;
@@ -47,6 +48,9 @@ class TextureUpload : public TextureObserver {
     uint64_t uploadCount() const { return uploads_; }
 
     void textureDestroyed(const Texture* texture) override;
+    // Uploads the whole texture and, on a software renderer, each of its regions that is opaque
+    // as the unblended copy it is drawn from.
+    void textureReady(Texture* texture) override;
 
   private:
     struct Copy {
@@ -72,9 +76,14 @@ class TextureUpload : public TextureObserver {
     };
     // Uploads the texels of `rect` (the whole texture when null) into the copy, blended or not.
     void upload(Texture* texture, Copy& copy, const SDL_Rect* rect, bool blended);
+    // Copies one texel of a new copy onto the target and puts the pixel back: SDL's software
+    // renderer builds a texture's blitter (allocating) on its first copy to a surface, and this
+    // one is made while the scene is built rather than on the frame the texture first shows.
+    void buildBlitter(SDL_Texture* copy);
     static void destroy(Entry& entry);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
     bool software_;
     std::unordered_map<const Texture*, Entry> entries_;
     uint64_t uploads_ = 0;
