@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Plays every screen headless at the two reference phones and keeps the screenshots for the
-# README in docs/screenshots/<width>x<height>/ (or in <output folder>/<width>x<height>/); then lets
-# the autopilot ride and keeps the ride as an animated picture, docs/screenshots/autopilot_ride.gif.
-#   scripts/screenshots.sh [build folder, default build/debug] [output folder]
+# README in <output folder>/<width>x<height>/; then lets the autopilot ride and keeps the ride as
+# an animated picture, <output folder>/autopilot_ride.gif. Nothing is written outside that folder.
+#   scripts/screenshots.sh [build folder, default build/debug] [output folder, default docs/screenshots]
+# A cross build's launcher is run through its emulator (desktop/unicycle-emulated).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-GAME="${1:-$ROOT/build/debug}/desktop/unicycle"
+BUILD="${1:-$ROOT/build/debug}"
+GAME="$BUILD/desktop/unicycle"
+if [[ -x $BUILD/desktop/unicycle-emulated ]]; then
+    GAME="$BUILD/desktop/unicycle-emulated"
+fi
 OUT_ROOT="${2:-$ROOT/docs/screenshots}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -90,11 +95,11 @@ ride=$(mktemp -d)
 } >"$ride/ride.script"
 "$GAME" --headless --size 640x960 --autopilot --script "$ride/ride.script" --screenshot-dir "$ride/shots" \
     --trace "$ride/trace.jsonl" --data-dir "$ride/data" >/dev/null
-/usr/bin/python3 - "$ride/shots" "$ROOT/docs/screenshots/autopilot_ride.gif" <<'PYTHON'
+/usr/bin/python3 - "$ride/shots" "$OUT_ROOT/autopilot_ride.gif" <<'PYTHON'
 import glob, sys
 from PIL import Image
 frames = [Image.open(f).convert("RGB").resize((240, 360), Image.LANCZOS) for f in sorted(glob.glob(sys.argv[1] + "/ride_*.png"))]
 frames[0].save(sys.argv[2], save_all=True, append_images=frames[1:], duration=100, loop=0, optimize=True)
 PYTHON
 rm -rf "$ride"
-echo "autopilot ride: $ROOT/docs/screenshots/autopilot_ride.gif"
+echo "autopilot ride: $OUT_ROOT/autopilot_ride.gif"

@@ -26,6 +26,25 @@ constexpr ScreenFit kScreenFits[] = {
     {1024, true, kKeepScale, 0, -20}, // tablets of 1024 pixels
 };
 
+// On its side the window leaves no room under the road: the buttons go just above the ground
+// the wheel rolls on (0.32 of the height), at the two edges, clear of the rider 160 points from
+// the left edge.
+constexpr float kGroundTopShare = 0.32f;
+constexpr float kLandscapeButtonScale = 0.8f;
+constexpr float kLandscapeMargin = 8; // points from the window's edges and above the ground
+
+void placeBesideTheRider(const ControlPad& pad, float width, float height) {
+    for (spoke::Sprite* button : {pad.left, pad.right}) {
+        button->setScale(kLandscapeButtonScale);
+        const spoke::Size size = button->contentSize();
+        const float halfWidth = size.width * kLandscapeButtonScale / 2;
+        const float x =
+            button == pad.left ? kLandscapeMargin + halfWidth : width - kLandscapeMargin - halfWidth;
+        button->setPosition(x, kGroundTopShare * height + kLandscapeMargin +
+                                   size.height * kLandscapeButtonScale / 2);
+    }
+}
+
 } // namespace
 
 ControlPad makeControlPad(spoke::Node& holder, float width, float height) {
@@ -54,5 +73,6 @@ ControlPad makeControlPad(spoke::Node& holder, float width, float height) {
         }
         pad.layerRaise += fit.layerRaise;
     }
+    if (width > height) placeBesideTheRider(pad, width, height);
     return pad;
 }

@@ -33,6 +33,7 @@ const char* const kDistanceUnit = "m";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kInGameMusic = "BGM_InGame.mp3";
 constexpr spoke::Rgba kDimmerColour{0, 0, 0, 128};
+constexpr float kOverlayMargin = 8; // points the tap-to-start sign keeps from the window's top
 constexpr double kBlinkFadeSeconds = 0.5;
 constexpr double kBlinkHoldSeconds = 1.0;
 constexpr double kScoringDelaySeconds = 2.0;
@@ -164,12 +165,20 @@ void GameScene::gameTapStart() {
     addChild(spoke::ColourLayer::create(kDimmerColour, window.width, window.height), kDimmerTag, kDimmerTag);
 
     auto* help = spoke::Sprite::createWithFrameName("help_help.png");
+    auto* sign = spoke::Sprite::createWithFrameName("main_taptostart.png");
+    // A window too short for the picture with the sign on top (a phone on its side) shrinks
+    // both to fit and centres the pair.
+    const float pairHeight = help->contentSize().height + sign->contentSize().height;
+    const float fit = (window.height - 2 * kOverlayMargin) / pairHeight;
+    if (pairHeight > 0 && fit < scale) {
+        scale = fit;
+        centre.y -= sign->contentSize().height * scale / 2;
+    }
     help->setPosition(centre);
     help->setScale(scale);
     addChild(help, kHelpPictureTag, kHelpPictureTag);
     spoke::Rect helpBox = help->boundingBox();
 
-    auto* sign = spoke::Sprite::createWithFrameName("main_taptostart.png");
     sign->setAnchorPoint(spoke::Vec2(0.5f, 0));
     sign->setPosition(centre.x, helpBox.maxY());
     sign->setScale(scale);
@@ -229,18 +238,22 @@ void GameScene::gameClear() {
 }
 
 void GameScene::storeBestPoints() {
-    for (int place = 1; place <= kBestPlaces; ++place) {
-        float pushedDown = getBestPoint(gameMode_, place);
-        if (!(score_ > pushedDown)) continue;
-        setBestPoint(gameMode_, place, score_);
-        for (int lower = place + 1; lower <= kBestPlaces; ++lower) {
-            float next = getBestPoint(gameMode_, lower);
-            setBestPoint(gameMode_, lower, pushedDown);
-            pushedDown = next;
+    // The table is rewritten as one: a kill halfway leaves the old three, and the table read is
+    // the file's own, so a game on the same data folder keeps its bests too.
+    spoke::SettingsStore::shared().writeAsOne([this] {
+        for (int place = 1; place <= kBestPlaces; ++place) {
+            float pushedDown = getBestPoint(gameMode_, place);
+            if (!(score_ > pushedDown)) continue;
+            setBestPoint(gameMode_, place, score_);
+            for (int lower = place + 1; lower <= kBestPlaces; ++lower) {
+                float next = getBestPoint(gameMode_, lower);
+                setBestPoint(gameMode_, lower, pushedDown);
+                pushedDown = next;
+            }
+            spoke::SettingsStore::shared().flush();
+            return;
         }
-        spoke::SettingsStore::shared().flush();
-        return;
-    }
+    });
 }
 
 void GameScene::pauseTouched(spoke::MenuItem*) {

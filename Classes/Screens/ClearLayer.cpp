@@ -23,6 +23,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
+#include "storage/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -268,10 +269,14 @@ void ClearLayer::callReviewPopup(float) {
 }
 
 void ClearLayer::showInterstitialAd() {
-    // A count read back from the store at its highest stays there rather than wrapping.
-    const int played = PrivateUserDefault::getPlayCount();
-    const int count = played < std::numeric_limits<int>::max() ? played + 1 : played;
-    PrivateUserDefault::setPlayCount(count);
+    // Counted up from what the file holds, as one write, so the plays of a game on the same
+    // data folder count too. A count at its highest stays there rather than wrapping.
+    int count = 0;
+    spoke::SettingsStore::shared().writeAsOne([&count] {
+        const int played = PrivateUserDefault::getPlayCount();
+        count = played < std::numeric_limits<int>::max() ? played + 1 : played;
+        PrivateUserDefault::setPlayCount(count);
+    });
     reportFlurryWithGameCount(count);
     showInterstitialAdWithCount(count);
 }

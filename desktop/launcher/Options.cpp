@@ -12,7 +12,8 @@ namespace {
 constexpr long kMaxFrameSide = 8192;
 // A reaction slower than this is no player's.
 constexpr long kMaxReactionMs = 10000;
-constexpr long kMaxSeed = 4294967295; // the seed is 32 bits
+// The seed is 32 bits, unsigned: more than a long holds on 32-bit CPUs.
+constexpr long long kMaxSeed = 4294967295LL;
 
 bool parseSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');

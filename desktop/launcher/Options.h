@@ -22,7 +22,7 @@ struct Options {
     std::string assetsDir;     // empty: the project's assets folder
     bool autopilot = false;    // a rider plays the ride through touches
     long reactionMs = 250;     // the autopilot's reaction time
-    long seed = 0;             // the autopilot's misreading
+    long long seed = 0;        // the autopilot's misreading (32 bits, unsigned)
     std::string record;        // empty: no recording of the inputs
 
     // Headless runs only.

@@ -288,8 +288,11 @@ void ParticleSystem::spawn() {
     p.life = d.lifespan + d.lifespanVariance * spread();
     if (p.life <= 0) return;
     p.age = 0;
-    p.position =
-        position() + Vec2(d.sourcePositionVarianceX * spread(), d.sourcePositionVarianceY * spread());
+    // One draw after the other: the order in which a call's arguments are worked out is the
+    // compiler's choice, and the confetti must fall the same way from every compiler.
+    const float offsetX = d.sourcePositionVarianceX * spread();
+    const float offsetY = d.sourcePositionVarianceY * spread();
+    p.position = position() + Vec2(offsetX, offsetY);
     float angle = (d.angle + d.angleVariance * spread()) * kDegrees;
     float speed = d.speed + d.speedVariance * spread();
     p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;

@@ -3,9 +3,11 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,28 +35,61 @@ constexpr int kBusyMilliseconds = 2000;
 // Files SQLite keeps beside the store; they travel with it when it is set aside.
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// Failures that say nothing against the file itself: another process holds it, the folder or
-// the disk refuses, memory ran out. Any other failure means the file cannot be kept.
-bool passes(int code) {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOMEM:
-    case SQLITE_PERM:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+// Whether this user may write the file and the folder it is in.
+bool writable(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// Where the fault of a failed SQLite call lies.
+enum class Blame {
+    Outside, // another process holds the file, the folder or the disk refuses
+    File,    // the file itself: it cannot be kept
+    Gone,    // the file was removed or replaced under the open store
+};
+
+Blame blame(int code, const std::string& path) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+        return Blame::Outside;
+    case SQLITE_NOMEM:
+        // A store of a few dozen values needs a few kilobytes: a file that makes SQLite run out
+        // of memory claims sizes no store of ours has.
+        return Blame::File;
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_DBMOVED) return Blame::Gone;
+        // Refused although this user may write both the file and its folder: the file refuses
+        // for a reason of its own (a format SQLite only reads, say) and cannot be kept.
+        return writable(path) ? Blame::File : Blame::Outside;
+    default:
+        return Blame::File;
+    }
+}
+
+// Why this user may not read the file, and the commands that give it back.
+std::string unreadable(const std::string& path) {
+    struct stat status {};
+    const unsigned me = ::geteuid();
+    if (::stat(path.c_str(), &status) != 0)
+        return "this user (uid " + std::to_string(me) + ") may not read it";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(status.st_mode & 0777));
+    const std::string said = "this user (uid " + std::to_string(me) +
+                             ") may not read it: it belongs to uid " + std::to_string(status.st_uid) +
+                             " with mode " + mode + "; to save again, ";
+    if (status.st_uid == me) return said + "run chmod u+rw " + path;
+    return said + "have root run chown " + std::to_string(me) + " " + path + " && chmod u+rw " + path;
 }
 
 std::string columnBytes(sqlite3_stmt* statement, int column) {
@@ -138,8 +173,8 @@ SettingsFile::Opened SettingsFile::open(const std::string& path, std::unique_ptr
         *error = "cannot make the folder of " + path + ": " + ec.message();
         return Opened::Unavailable;
     }
-    std::unique_ptr<SettingsFile> opened(new SettingsFile());
-    const Opened state = opened->attach(path, entries, error);
+    std::unique_ptr<SettingsFile> opened(new SettingsFile(path));
+    const Opened state = opened->attach(entries, error);
     if (state == Opened::Ready) *file = std::move(opened);
     return state;
 }
@@ -160,17 +195,18 @@ std::unique_ptr<SettingsFile> SettingsFile::replace(const std::string& path, con
     return file;
 }
 
-SettingsFile::Opened SettingsFile::attach(const std::string& path, Settings* entries, std::string* error) {
+SettingsFile::Opened SettingsFile::attach(Settings* entries, std::string* error) {
     std::error_code ec;
-    if (exists(path) && !fs::is_regular_file(path, ec)) {
+    if (exists(path_) && !fs::is_regular_file(path_, ec)) {
         *error = "not a file";
         return Opened::Unusable;
     }
-    if (exists(path) && ::access(path.c_str(), R_OK) != 0) {
-        *error = "cannot be read";
-        return Opened::Unusable;
+    // Not a fault of the file: it stays as it is, for its owner to give back.
+    if (exists(path_) && ::access(path_.c_str(), R_OK) != 0) {
+        *error = unreadable(path_);
+        return Opened::Unavailable;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(rc, error);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
@@ -180,27 +216,28 @@ SettingsFile::Opened SettingsFile::attach(const std::string& path, Settings* ent
             return failure(rc, error);
     }
     // Read before checking: whatever can still be read goes with the game to a fresh store.
-    Opened state = readEntries(entries, error);
-    if (state == Opened::Ready) state = check(path, error);
+    rc = readInto(entries);
+    if (rc != SQLITE_OK) return failure(rc, error);
+    const Opened state = check(error);
     if (state != Opened::Ready) return state;
     if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK)
         return failure(rc, error);
     return Opened::Ready;
 }
 
-SettingsFile::Opened SettingsFile::readEntries(Settings* entries, std::string* error) {
+int SettingsFile::readInto(Settings* entries) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return failure(rc, error);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const std::optional<SettingKind> kind = settingKindFromName(columnBytes(statement, 1));
         if (kind) (*entries)[columnBytes(statement, 0)] = readValue(statement, *kind);
     }
     sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? Opened::Ready : failure(rc, error);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SettingsFile::Opened SettingsFile::check(const std::string& path, std::string* error) {
+SettingsFile::Opened SettingsFile::check(std::string* error) {
     const std::vector<std::string> verdict = rows(kIntegrityCheck);
     if (verdict.empty()) return failure(sqlite3_errcode(db_), error);
     if (verdict != std::vector<std::string>{"ok"}) {
@@ -216,7 +253,7 @@ SettingsFile::Opened SettingsFile::check(const std::string& path, std::string* e
     }
     // SQLite opens a file of a newer format than it can write read-only, though the file is
     // writable: no write would ever reach it.
-    if (sqlite3_db_readonly(db_, "main") == 1 && ::access(path.c_str(), W_OK) == 0) {
+    if (sqlite3_db_readonly(db_, "main") == 1 && writable(path_)) {
         *error = "its format takes no writes";
         return Opened::Unusable;
     }
@@ -241,7 +278,7 @@ std::vector<std::string> SettingsFile::rows(const char* query) {
 
 SettingsFile::Opened SettingsFile::failure(int code, std::string* error) const {
     *error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    return passes(code) ? Opened::Unavailable : Opened::Unusable;
+    return blame(code, path_) == Blame::File ? Opened::Unusable : Opened::Unavailable;
 }
 
 void SettingsFile::detach() {
@@ -255,7 +292,40 @@ SettingsFile::~SettingsFile() {
     detach();
 }
 
-SettingsFile::Written SettingsFile::write(const std::string& key, const Setting& value, std::string* error) {
+SettingsFile::Written SettingsFile::begin(std::string* error) {
+    return written(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), error);
+}
+
+SettingsFile::Written SettingsFile::read(Settings* entries, std::string* error) {
+    return written(readInto(entries), error);
+}
+
+SettingsFile::Written SettingsFile::write(const Settings& entries, std::string* error) {
+    for (const auto& [key, value] : entries) {
+        const Written result = writeOne(key, value, error);
+        if (result != Written::Saved) return result;
+    }
+    return Written::Saved;
+}
+
+SettingsFile::Written SettingsFile::commit(std::string* error) {
+    return written(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), error);
+}
+
+void SettingsFile::rollback() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SettingsFile::Written SettingsFile::writeAll(const Settings& entries, std::string* error) {
+    Written result = begin(error);
+    if (result == Written::Saved) result = write(entries, error);
+    if (result == Written::Saved) result = commit(error);
+    if (result != Written::Saved) rollback();
+    return result;
+}
+
+SettingsFile::Written SettingsFile::writeOne(const std::string& key, const Setting& value,
+                                             std::string* error) {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, settingKindName(value.kind), -1, SQLITE_STATIC);
@@ -278,20 +348,19 @@ SettingsFile::Written SettingsFile::write(const std::string& key, const Setting&
     return result;
 }
 
-SettingsFile::Written SettingsFile::writeAll(const Settings& entries, std::string* error) {
-    Written result = written(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), error);
-    for (auto entry = entries.begin(); result == Written::Saved && entry != entries.end(); ++entry)
-        result = write(entry->first, entry->second, error);
-    if (result == Written::Saved)
-        result = written(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), error);
-    if (result != Written::Saved) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return result;
-}
-
 SettingsFile::Written SettingsFile::written(int code, std::string* error) const {
     if (code == SQLITE_OK) return Written::Saved;
     *error = sqlite3_errmsg(db_);
-    return passes(code) ? Written::Refused : Written::FileUnusable;
+    switch (blame(code, path_)) {
+    case Blame::Outside:
+        // A removed folder makes SQLite fail to make its journal rather than say the file moved.
+        return exists(path_) ? Written::Refused : Written::FileGone;
+    case Blame::File:
+        return Written::FileUnusable;
+    case Blame::Gone:
+        return Written::FileGone;
+    }
+    return Written::FileUnusable;
 }
 
 } // namespace spoke

@@ -41,30 +41,25 @@ Setting whole(SettingKind kind, long long value) {
 
 } // namespace
 
-// The entries live in memory as well as in the file, so a value whose write failed still holds
-// for the rest of the run; flush() tries such values again. A file that can no longer be kept
-// is set aside and a fresh one takes everything in memory.
+// The entries live in memory as well as in the file. A value the run has written and the file
+// does not hold yet still holds for the rest of the run and goes to the file with the next write
+// or flush that can reach it; a file that could not be opened is opened again then, and what it
+// holds is taken for every value the run has not written. A file that can no longer be kept is
+// set aside and a fresh one takes everything in memory.
 struct SettingsStore::Db {
-    std::string path;
-    std::unique_ptr<SettingsFile> file; // null when the folder cannot hold a store
-    Settings entries;
-    std::set<std::string> unsaved;
+    using Written = SettingsFile::Written;
 
-    // No folder: the values live in memory only.
+    std::string path;                   // empty: the values live in memory only
+    std::unique_ptr<SettingsFile> file; // null while no store can be kept
+    Settings entries;
+    std::set<std::string> unsaved; // written by the run, not on disk yet
+    std::string trouble;           // the last line logged on why nothing is saved, said once
+    int changes = 0;               // writeAsOne calls under way, one inside another
+    bool changeInFile = false;     // the outermost change holds a transaction in the file
+    bool changeRefused = false;    // the file refused to start it: tried again at the next write
+
     Db() = default;
-    explicit Db(std::string storePath) : path(std::move(storePath)) {
-        std::string error;
-        switch (SettingsFile::open(path, &file, &entries, &error)) {
-        case SettingsFile::Opened::Ready:
-            return;
-        case SettingsFile::Opened::Unusable:
-            startAfresh(error);
-            return;
-        case SettingsFile::Opened::Unavailable:
-            noStore(path + ": " + error);
-            return;
-        }
-    }
+    explicit Db(std::string storePath) : path(std::move(storePath)) { attach(); }
 
     const Setting* find(const std::string& key, SettingKind kind) const {
         auto found = entries.find(key);
@@ -72,51 +67,148 @@ struct SettingsStore::Db {
     }
 
     void set(const std::string& key, Setting value) {
-        Setting& entry = entries[key] = std::move(value);
-        if (!file) return;
-        std::string error;
-        switch (file->write(key, entry, &error)) {
-        case SettingsFile::Written::Saved:
-            unsaved.erase(key);
-            return;
-        case SettingsFile::Written::Refused:
-            unsaved.insert(key);
-            log("settings: could not save \"%s\" (%s); it holds until the game quits", key.c_str(),
-                error.c_str());
-            return;
-        case SettingsFile::Written::FileUnusable:
-            startAfresh(error);
-            return;
-        }
+        entries[key] = std::move(value);
+        if (path.empty()) return;
+        unsaved.insert(key);
+        if (changes == 0) save();
     }
 
-    void retryUnsaved() {
-        if (!file || unsaved.empty()) return;
+    // Writes every value the file does not hold yet, in one transaction.
+    void save() {
+        if (changes > 0 || !attach() || unsaved.empty()) return;
         std::string error;
-        for (auto key = unsaved.begin(); key != unsaved.end();) {
-            const SettingsFile::Written written = file->write(*key, entries[*key], &error);
-            if (written == SettingsFile::Written::FileUnusable) return startAfresh(error);
-            key = written == SettingsFile::Written::Saved ? unsaved.erase(key) : std::next(key);
+        settle(file->writeAll(unsavedEntries(), &error), error);
+    }
+
+    // A change starts: what the file holds now is read under its lock, which it keeps until
+    // the change ends, so another game on the folder neither writes in between nor is lost.
+    void beginChange() {
+        if (changes++ > 0) return;
+        if (!attach()) {
+            changeRefused = true;
+            return;
         }
-        if (!unsaved.empty()) log("settings: %zu values still not saved (%s)", unsaved.size(), error.c_str());
+        std::string error;
+        Settings current;
+        Written written = file->begin(&error);
+        if (written == Written::Saved) written = file->read(&current, &error);
+        if (written == Written::Saved) {
+            take(current);
+            changeInFile = true;
+            return;
+        }
+        file->rollback();
+        changeRefused = written == Written::Refused;
+        settle(written, error);
+    }
+
+    void endChange() {
+        if (--changes > 0) return;
+        if (changeInFile) {
+            changeInFile = false;
+            std::string error;
+            Written written = file->write(unsavedEntries(), &error);
+            if (written == Written::Saved) written = file->commit(&error);
+            if (written != Written::Saved) file->rollback();
+            settle(written, error);
+            return;
+        }
+        if (!changeRefused) save();
+        changeRefused = false;
+    }
+
+    // Opens the file when none is open, taking what it holds for every value the run has not
+    // written; true when a file is open.
+    bool attach() {
+        if (file) return true;
+        if (path.empty()) return false;
+        Settings found;
+        std::string error;
+        const SettingsFile::Opened opened = SettingsFile::open(path, &file, &found, &error);
+        take(found);
+        switch (opened) {
+        case SettingsFile::Opened::Ready:
+            recovered();
+            return true;
+        case SettingsFile::Opened::Unusable:
+            startAfresh(error);
+            return file != nullptr;
+        case SettingsFile::Opened::Unavailable:
+            troubled("cannot use " + path + " now (" + error + ")");
+            return false;
+        }
+        return false;
+    }
+
+    void take(const Settings& found) {
+        for (const auto& [key, value] : found)
+            if (!unsaved.count(key)) entries[key] = value;
+    }
+
+    Settings unsavedEntries() const {
+        Settings written;
+        for (const std::string& key : unsaved)
+            written.emplace(key, entries.at(key));
+        return written;
+    }
+
+    // Acts on what became of a write of every unsaved value.
+    void settle(Written written, const std::string& error) {
+        switch (written) {
+        case Written::Saved:
+            unsaved.clear();
+            return recovered();
+        case Written::Refused:
+            return refused(error);
+        case Written::FileUnusable:
+            startAfresh(error);
+            return;
+        case Written::FileGone:
+            remake();
+            return;
+        }
     }
 
     // The file cannot be kept: it goes aside, and a fresh store holds what the game holds now.
     void startAfresh(const std::string& reason) {
         file.reset();
-        unsaved.clear();
         std::string error;
         file = SettingsFile::replace(path, reason, entries.size(), &error);
-        if (!file) return noStore(error);
-        if (entries.empty() || file->writeAll(entries, &error) == SettingsFile::Written::Saved) return;
-        for (const auto& entry : entries)
-            unsaved.insert(entry.first);
-        log("settings: %zu values not saved yet (%s); they hold until the game quits", unsaved.size(),
-            error.c_str());
+        if (!file) return troubled("no store can be kept (" + error + ")");
+        writeEverything();
     }
 
-    static void noStore(const std::string& error) {
-        log("settings: no store can be kept (%s); settings hold until the game quits", error.c_str());
+    // The file or its folder was removed while the game ran: both are made again.
+    void remake() {
+        file.reset();
+        log("settings: %s was removed while the game ran; made again with the %zu values in hand",
+            path.c_str(), entries.size());
+        if (attach()) writeEverything();
+    }
+
+    void writeEverything() {
+        for (const auto& entry : entries)
+            unsaved.insert(entry.first);
+        if (unsaved.empty()) return;
+        std::string error;
+        const Written written = file->writeAll(entries, &error);
+        if (written != Written::Saved) return refused(error);
+        unsaved.clear();
+        recovered();
+    }
+
+    void refused(const std::string& error) { troubled("could not save to " + path + " (" + error + ")"); }
+
+    void recovered() {
+        if (!trouble.empty()) log("settings: saving to %s again", path.c_str());
+        trouble.clear();
+    }
+
+    // One line says why nothing is saved; a save that meets the same trouble again says nothing.
+    void troubled(const std::string& what) {
+        if (what == trouble) return;
+        trouble = what;
+        log("settings: %s; the game plays on with its settings and saves them when it can", what.c_str());
     }
 };
 
@@ -202,8 +294,15 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     db().set(key, std::move(setting));
 }
 
+void SettingsStore::writeAsOne(const std::function<void()>& change) {
+    Db& store = db();
+    store.beginChange();
+    change();
+    store.endChange();
+}
+
 void SettingsStore::flush() {
-    db().retryUnsaved();
+    db().save();
 }
 
 void SettingsStore::close() {

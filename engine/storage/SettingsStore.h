@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,13 +8,17 @@ namespace spoke {
 // The key/value settings store: typed values under string keys, kept in an SQLite file in the
 // data folder. A get returns the default when the key was never written (or holds another
 // kind). Each set is committed at once, so a kill at any instant loses no finished write;
-// flush() makes sure everything is on disk. A file the store cannot keep using (damaged,
-// unreadable, of another layout or format, not a file), found at launch or on a write, is moved
-// aside (renamed with a ".corrupt-<time>" suffix) and a fresh store takes every value that could
-// still be read and every value of the run, with one log line. A write that fails for a reason
-// outside the file (a read-only folder, a full disk) is logged and the game goes on: the value
-// still reads back until the game quits, and flush() tries it again. Every set is written to the trace as a
-// "store" event. Keys and string values may hold any bytes, NUL included.
+// writeAsOne() makes several sets one commit. Every set is written to the trace as a "store"
+// event. Keys and string values may hold any bytes, NUL included.
+//
+// When the file cannot take a write (another process holds it past a wait of 2 s, the folder or
+// the disk refuses, this user may not read it) one log line says why and the game goes on: the
+// values still read back until the game quits, and every later set or flush opens the file
+// again if need be, takes what it holds for the values the run has not written, and saves the
+// run's. A file the store cannot keep using (damaged, of another layout or format, not a file),
+// found at launch or on a write, is moved aside (renamed with a ".corrupt-<time>" suffix) and a
+// fresh store takes every value that could still be read and every value of the run, with one
+// log line. A file or folder removed while the game runs is made again at the next write.
 class SettingsStore {
   public:
     // The process-wide store. Opened lazily in the data folder on first use; until whoever
@@ -38,7 +43,14 @@ class SettingsStore {
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
 
-    // Writes again any value whose write failed; still-failing ones are logged.
+    // Runs the change, whose sets reach the file together when it ends: all of them or none,
+    // whenever a kill comes. Its gets read what the file holds when it starts (another game on
+    // the same folder may have written since), and no other process writes until it ends, so a
+    // change that reads a value and writes one made from it loses nothing the other wrote.
+    // flush() within it waits for its end; one within another is part of the outer one.
+    void writeAsOne(const std::function<void()>& change);
+
+    // Saves every value of the run the file does not hold yet (see above).
     void flush();
     // Closes the file (reopened on next use).
     void close();

@@ -46,10 +46,6 @@ const std::vector<BridgeCall>& everyCall() {
     return calls;
 }
 
-bool warnsOfLocalReferences(const std::string& line) {
-    return line.find("JNI local refs") != std::string::npos;
-}
-
 // Each test starts and ends with the full host's loader remembered, as after the library loaded,
 // and leaves the JNI checks silent.
 class BridgeTest : public ::testing::Test {
@@ -110,23 +106,27 @@ TEST_F(BridgeTest, HostLackingOneMethodSkipsThatCallOnly) {
 
 TEST_F(BridgeTest, TenThousandCallsLeaveNoLocalReferenceBehind) {
     constexpr int kCalls = 10000;
+    constexpr int kLeaks = 64;
+    const int before = testjvm::liveLocalReferences();
     for (jclass host : {testjvm::fullHost(), testjvm::lackingHost()}) {
         spoke::jni::rememberClassLoader(env_, host);
         for (int i = 0; i < kCalls; i++)
             everyCall()[i % everyCall().size()].call();
         EXPECT_GT(testjvm::takeCalls(host).size(), kCalls * 12 / 13);
     }
+    EXPECT_EQ(testjvm::liveLocalReferences(), before);
     EXPECT_EQ(testjvm::takeVmLines(), std::vector<std::string>{});
 
-    // The check does see a leak: the same loop made by hand, without releasing the class.
-    env_->PushLocalFrame(16);
-    for (int i = 0; i < 64; i++) {
+    // The count does see a leak: a method looked up by hand, its class reference kept each time.
+    spoke::jni::rememberClassLoader(env_, testjvm::fullHost());
+    env_->PushLocalFrame(kLeaks + 16);
+    for (int i = 0; i < kLeaks; i++) {
         spoke::jni::StaticMethod leaked;
         spoke::jni::findStaticMethod(leaked, UNICYCLE_HOST_CLASS, "showWallAd", "()V");
     }
+    EXPECT_GE(testjvm::liveLocalReferences() - before, kLeaks);
     env_->PopLocalFrame(nullptr);
-    std::vector<std::string> lines = testjvm::takeVmLines();
-    EXPECT_GT(std::count_if(lines.begin(), lines.end(), warnsOfLocalReferences), 0);
+    EXPECT_EQ(testjvm::liveLocalReferences(), before);
 }
 
 TEST_F(BridgeTest, WindowSizeAskedFromJavaIsTheDesignSizeOfTheMoment) {

@@ -1,6 +1,7 @@
 #include "test_jvm.h"
 
 #include <gtest/gtest.h>
+#include <jvmti.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -157,6 +158,36 @@ std::string callString(jclass owner, const char* method) {
     std::string copy = !threw(e, method) && text ? toString(e, text) : std::string();
     e->PopLocalFrame(nullptr);
     return copy;
+}
+
+int liveLocalReferences() {
+    // JVMTI's heap walk reports every live JNI local reference as a root of its own; the walk
+    // stops at the roots.
+    static jvmtiEnv* const jvmti = [] {
+        jvmtiEnv* tools = nullptr;
+        jvmtiCapabilities wanted{};
+        wanted.can_tag_objects = 1;
+        if (vm()->GetEnv(reinterpret_cast<void**>(&tools), JVMTI_VERSION_1_2) != JNI_OK ||
+            tools->AddCapabilities(&wanted) != JVMTI_ERROR_NONE)
+            return static_cast<jvmtiEnv*>(nullptr);
+        return tools;
+    }();
+    if (!jvmti) {
+        ADD_FAILURE() << "the JVM has no JVMTI environment that can walk the heap";
+        return -1;
+    }
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong,
+                                           jlong, jlong, jlong*, jlong*, jint, void* count) -> jint {
+        if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++*static_cast<int*>(count);
+        return 0;
+    };
+    int count = 0;
+    if (jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count) != JVMTI_ERROR_NONE) {
+        ADD_FAILURE() << "the heap walk failed";
+        return -1;
+    }
+    return count;
 }
 
 std::vector<std::string> takeVmLines() {

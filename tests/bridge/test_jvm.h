@@ -23,6 +23,8 @@ jclass isolatedClass(const char* className);
 std::vector<std::string> takeCalls(jclass host);
 // A static String method with no arguments.
 std::string callString(jclass owner, const char* method);
+// How many JNI local references are alive in the VM's threads, counted by a heap walk.
+int liveLocalReferences();
 // The lines the VM has written since the last take, its -Xcheck:jni warnings among them.
 std::vector<std::string> takeVmLines();
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -419,6 +420,10 @@ struct CullCase {
     Placement placement;
     bool drawn;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const CullCase& c) {
+    return out << c.name;
+}
 
 // Marker 1 placed as the case says (content 10 x 10, anchor as given) inside a 100 x 100 area.
 const CullCase kCullCases[] = {
@@ -471,6 +476,10 @@ struct StillGroupCase {
     std::function<void(OffScreenGroup&)> change;
     int shown; // the marker the change brings into view
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const StillGroupCase& c) {
+    return out << c.name;
+}
 
 const StillGroupCase kStillGroupCases[] = {
     {"child moved", [](OffScreenGroup& g) { g.child->setPosition(150, 0); }, 2},

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ struct CallCase {
     void (*add)(DrawList& list, Texture* texture);
     std::vector<Kind> calls;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const CallCase& c) {
+    return out << c.name;
+}
 
 const CallCase kCallCases[] = {
     {"upright plain quads are copies, tinted or translucent ones our own blit",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,10 @@ struct DeltaCase {
     double measured;
     float expected;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const DeltaCase& c) {
+    return out << c.name;
+}
 
 class DeltaTest : public RuntimeTest, public ::testing::WithParamInterface<DeltaCase> {};
 

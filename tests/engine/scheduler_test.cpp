@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace spoke::testing {
@@ -26,6 +27,10 @@ struct IntervalCase {
     int frames;
     int expectedCalls;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const IntervalCase& c) {
+    return out << c.name;
+}
 
 class IntervalTest : public RuntimeTest, public ::testing::WithParamInterface<IntervalCase> {};
 

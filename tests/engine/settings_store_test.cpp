@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +31,36 @@ std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A second connection to the store file, as another game or tool would hold one.
+class OtherConnection {
+  public:
+    explicit OtherConnection(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    void run(const char* sql) {
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    // The value under the key as the file holds it, as text; "-" when there is none.
+    std::string value(const std::string& key) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string found = "-";
+        if (sqlite3_step(query) == SQLITE_ROW)
+            found = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        sqlite3_finalize(query);
+        return found;
+    }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* kPlays = "Kestrelwing_playCount";
+constexpr const char* kBest = "Kestrelwing_BestScore_Point_1";
+constexpr const char* kSound = "sound_state";
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
@@ -59,6 +91,20 @@ class SettingsStoreTest : public ::testing::Test {
             if (entry.path().filename().string().rfind(std::string(kStoreFile) + ".corrupt-", 0) == 0)
                 found.push_back(entry.path());
         return found;
+    }
+
+    fs::path file() const { return folder_ / kStoreFile; }
+    // A store left by an earlier launch: best 500, sound off, 7 plays.
+    void storeOfAnEarlierLaunch() {
+        store().setFloat(kBest, 500);
+        store().setBool(kSound, false);
+        store().setInt(kPlays, 7);
+        reopen();
+    }
+    void expectTheEarlierLaunchsValues() {
+        EXPECT_EQ(store().getFloat(kBest, 0), 500);
+        EXPECT_FALSE(store().getBool(kSound, true));
+        EXPECT_EQ(store().getInt(kPlays, 0), 7);
     }
 
     scratch::ScratchFolder scratch_;
@@ -220,9 +266,15 @@ std::ostream& operator<<(std::ostream& out, const DamagedStore& store) {
 
 const DamagedStore kDamagedStores[] = {
     {"index_key_differs.sqlite", 0, 875.5f}, // the play count's own key is the damaged one
-    {"malformed_on_write.sqlite", 41, 875.5f},     {"schema_format_255.sqlite", 0, 0.0f},
-    {"write_format_newer.sqlite", 41, 875.5f},     {"entries_without_primary_key.sqlite", 41, 875.5f},
+    {"malformed_on_write.sqlite", 41, 875.5f},
+    {"schema_format_255.sqlite", 0, 0.0f},
+    {"write_format_newer.sqlite", 41, 875.5f},
+    {"entries_without_primary_key.sqlite", 41, 875.5f},
     {"trigger_aborts_inserts.sqlite", 41, 875.5f},
+    // Files SQLite refuses to write to while they and their folder are writable; their values,
+    // if any, are not in our table.
+    {"other_table_write_format_newer.sqlite", 0, 0.0f},
+    {"no_table_write_format_newer.sqlite", 0, 0.0f},
 };
 
 class DamagedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedStore> {};
@@ -251,6 +303,45 @@ TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWri
 INSTANTIATE_TEST_SUITE_P(Regressions, DamagedStoreTest, ::testing::ValuesIn(kDamagedStores),
                          [](const ::testing::TestParamInfo<DamagedStore>& info) {
                              return caseNameOf(info.param.file);
+                         });
+
+// The store fuzzer's finds (tests/regressions/store/fuzz_*.sqlite): files SQLite refuses to write
+// to though they and their folder are writable, once counted as trouble outside the file and
+// kept, so that no launch saved anything. Each is set aside; what could be read and every write
+// of the run are in the fresh store.
+std::vector<std::string> fuzzerInputs() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(STORE_REGRESSIONS))
+        if (entry.path().filename().string().rfind("fuzz_", 0) == 0) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class FuzzedStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FuzzedStoreTest, IsSetAsideAndAFreshStoreKeepsWhatCouldBeReadAndEveryWrite) {
+    const fs::path input = fs::path(STORE_REGRESSIONS) / GetParam();
+    fs::create_directories(folder_);
+    fs::copy_file(input, file());
+
+    const float best = store().getFloat(kBest, -1);
+    store().setInt(kPlays, 42);
+    store().setString("note", std::string("a\0b", 3));
+    reopen();
+    EXPECT_EQ(store().getInt(kPlays, 0), 42);
+    EXPECT_EQ(store().getString("note", ""), std::string("a\0b", 3));
+    EXPECT_EQ(store().getFloat(kBest, -1), best);
+
+    const std::vector<fs::path> aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(aside[0]), readAll(input));
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_TRUE(logMentions(aside[0].string())) << logged_[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, FuzzedStoreTest, ::testing::ValuesIn(fuzzerInputs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return caseNameOf(info.param);
                          });
 
 TEST_F(SettingsStoreTest, AFolderAtTheStorePathIsSetAside) {
@@ -339,6 +430,157 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderKeepsOldValuesAndSavesOnFlushOnceWritab
     reopen();
     EXPECT_EQ(store().getInt("playCount", 0), 2);
 }
+
+TEST_F(SettingsStoreTest, AChangeReadsWhatTheFileHoldsNowAndWritesItsValuesAsOne) {
+    store().setInt(kPlays, 3);
+    OtherConnection other(file());
+    other.run("UPDATE entries SET value = 10 WHERE key = 'Kestrelwing_playCount'");
+    EXPECT_EQ(store().getInt(kPlays, 0), 3) << "outside a change, the value the game knows";
+
+    store().writeAsOne([&other] {
+        const int plays = store().getInt(kPlays, 0);
+        EXPECT_EQ(plays, 10) << "another game's count, read under the change's lock";
+        store().setInt(kPlays, plays + 1);
+        store().flush();
+        store().setFloat(kBest, 182.5f);
+        EXPECT_EQ(other.value(kPlays), "10") << "nothing reaches the file before the change ends";
+        EXPECT_EQ(other.value(kBest), "-");
+    });
+    EXPECT_EQ(other.value(kPlays), "11");
+    EXPECT_EQ(other.value(kBest), "182.5");
+    EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+TEST_F(SettingsStoreTest, AStoreLockedAtLaunchIsOpenedAgainAtTheNextWriteAndKeepsWhatItHolds) {
+    storeOfAnEarlierLaunch();
+    {
+        OtherConnection other(file());
+        other.run("BEGIN EXCLUSIVE");
+        EXPECT_EQ(store().getFloat(kBest, 0), 0) << "nothing can be read while the lock is held";
+        store().setInt(kPlays, 1);
+        EXPECT_EQ(store().getInt(kPlays, 0), 1);
+        ASSERT_EQ(logged_.size(), 1u) << "one line, however often the file is tried";
+        EXPECT_TRUE(logMentions("locked")) << logged_[0];
+    }
+    store().flush();
+    EXPECT_EQ(store().getFloat(kBest, 0), 500) << "what the file held, once it could be read";
+    EXPECT_FALSE(store().getBool(kSound, true));
+    EXPECT_EQ(store().getInt(kPlays, 0), 1) << "the run's own write";
+    reopen();
+    EXPECT_EQ(store().getFloat(kBest, 0), 500);
+    EXPECT_FALSE(store().getBool(kSound, true));
+    EXPECT_EQ(store().getInt(kPlays, 0), 1);
+    EXPECT_TRUE(setAside().empty());
+}
+
+// A lock held by another connection refuses the write whoever runs the test, root included.
+TEST_F(SettingsStoreTest, AWriteRefusedByALockIsSavedAtTheNextFlush) {
+    store().setInt(kPlays, 1);
+    {
+        OtherConnection other(file());
+        other.run("BEGIN IMMEDIATE");
+        store().setInt(kPlays, 2);
+        EXPECT_EQ(store().getInt(kPlays, 0), 2);
+        EXPECT_TRUE(logMentions("could not save"));
+        EXPECT_EQ(other.value(kPlays), "1");
+    }
+    store().flush();
+    EXPECT_EQ(OtherConnection(file()).value(kPlays), "2");
+    reopen();
+    EXPECT_EQ(store().getInt(kPlays, 0), 2);
+}
+
+struct Removal {
+    const char* what;
+    std::function<void(const fs::path& folder)> remove;
+};
+
+TEST_F(SettingsStoreTest, AStoreRemovedWhileTheGameRunsIsMadeAgainWithEveryValue) {
+    const std::vector<Removal> removals = {
+        {"the data folder", [](const fs::path& folder) { fs::remove_all(folder); }},
+        {"the file", [](const fs::path& folder) { fs::remove(folder / kStoreFile); }},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        fs::remove_all(folder_);
+        logged_.clear();
+        storeOfAnEarlierLaunch();
+        expectTheEarlierLaunchsValues();
+        removal.remove(folder_);
+        store().setInt(kPlays, 8);
+        store().flush();
+        EXPECT_TRUE(fs::exists(file()));
+        EXPECT_EQ(logged_.size(), 1u);
+        EXPECT_TRUE(logMentions("removed"));
+        reopen();
+        EXPECT_EQ(store().getFloat(kBest, 0), 500);
+        EXPECT_FALSE(store().getBool(kSound, true));
+        EXPECT_EQ(store().getInt(kPlays, 0), 8);
+        reopen();
+    }
+}
+
+// Who may not read the store: the game's user with the file at mode 000, or another user's file.
+struct Unreadable {
+    const char* name;
+    bool anotherOwner;
+};
+
+std::ostream& operator<<(std::ostream& out, const Unreadable& c) {
+    return out << c.name;
+}
+
+class UnreadableStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<Unreadable> {
+  protected:
+    static constexpr uid_t kGameUser = 65534; // nobody: the game's user when the test runs as root
+};
+
+// Runs the game in a child process: as root, under a user of its own, since root reads any file.
+// The file is left as it is, the game plays on without saving, and one line says how to mend it.
+TEST_P(UnreadableStoreTest, IsLeftInPlaceAndTheGamePlaysOnWithoutSaving) {
+    const bool root = ::geteuid() == 0;
+    if (GetParam().anotherOwner && !root) GTEST_SKIP() << "only root can give the file to another user";
+    storeOfAnEarlierLaunch();
+    const std::string before = readAll(file());
+    if (root) {
+        ASSERT_EQ(::chown(folder_.c_str(), kGameUser, kGameUser), 0);
+        if (!GetParam().anotherOwner) {
+            ASSERT_EQ(::chown(file().c_str(), kGameUser, kGameUser), 0);
+        }
+    }
+    fs::permissions(file(), GetParam().anotherOwner ? fs::perms::owner_read | fs::perms::owner_write
+                                                    : fs::perms::none);
+
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        if (root && (::setgid(kGameUser) != 0 || ::setuid(kGameUser) != 0)) _exit(2);
+        EXPECT_EQ(store().getFloat(kBest, 0), 0);
+        store().setInt(kPlays, 1);
+        store().flush();
+        EXPECT_EQ(store().getInt(kPlays, 0), 1) << "the game plays on with its own values";
+        EXPECT_EQ(logged_.size(), 1u);
+        EXPECT_TRUE(logMentions("may not read")) << logged_[0];
+        EXPECT_TRUE(logMentions("chmod u+rw " + file().string())) << logged_[0];
+        EXPECT_EQ(logMentions("chown"), GetParam().anotherOwner) << logged_[0];
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game's checks failed (see above)";
+
+    EXPECT_TRUE(setAside().empty());
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    if (root) {
+        ASSERT_EQ(::chown(file().c_str(), 0, 0), 0);
+    }
+    EXPECT_EQ(readAll(file()), before);
+    expectTheEarlierLaunchsValues();
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, UnreadableStoreTest,
+                         ::testing::Values(Unreadable{"mode 000", false}, Unreadable{"another user's", true}),
+                         CaseName());
 
 } // namespace
 } // namespace spoke

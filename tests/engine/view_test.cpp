@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace spoke {
 namespace {
 
@@ -12,6 +14,10 @@ struct PolicyCase {
     Size expected;
     float scale;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const PolicyCase& c) {
+    return out << c.name;
+}
 
 class FixedWidthTest : public ::testing::TestWithParam<PolicyCase> {};
 

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "fresh_process.h"
 #include "recording_host.h"
 #include "scratch_folder.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,9 @@ class AppDelegateTest : public ::testing::Test {
         SoundManager::destroyInstance();
         spoke::SettingsStore::shared().close();
     }
-    virtual Size frame() const { return Size(640, 1136); }
+    // The launch fills the view helpers' scale factors, kept for the process: in-process, the
+    // 640 x 960 frame every game test uses; other frames launch in a process of their own.
+    virtual Size frame() const { return Size(640, 960); }
 
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i)
@@ -101,6 +105,10 @@ struct Phone {
     Size frame;
     Size window;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Phone& c) {
+    return out << c.name;
+}
 
 class LaunchLayoutTest : public AppDelegateTest, public ::testing::WithParamInterface<Phone> {
   protected:
@@ -108,22 +116,25 @@ class LaunchLayoutTest : public AppDelegateTest, public ::testing::WithParamInte
 };
 
 TEST_P(LaunchLayoutTest, TellsTheHostTheWindowSizeAfterTheFixedWidthPolicy) {
-    ASSERT_TRUE(app_.onLaunchFinished());
-    const spoke::SceneRunner& runner = spoke::SceneRunner::shared();
-    const Size window = GetParam().window;
-    EXPECT_EQ(runner.windowSize(), window);
-    EXPECT_FLOAT_EQ(runner.view()->contentScale(), 2.0f);
-    EXPECT_DOUBLE_EQ(runner.animationInterval(), 1.0 / 60);
+    inFreshProcess([this] {
+        ASSERT_TRUE(app_.onLaunchFinished());
+        const spoke::SceneRunner& runner = spoke::SceneRunner::shared();
+        const Size window = GetParam().window;
+        EXPECT_EQ(runner.windowSize(), window);
+        EXPECT_FLOAT_EQ(runner.view()->contentScale(), 2.0f);
+        EXPECT_DOUBLE_EQ(runner.animationInterval(), 1.0 / 60);
 
-    char line[64];
-    std::snprintf(line, sizeof line, "windowSize %f x %f", double(window.width), double(window.height));
-    EXPECT_NE(std::find(lines_.begin(), lines_.end(), line), lines_.end()) << line;
-    char call[64];
-    std::snprintf(call, sizeof call, "setWindowSize(%g, %g)", double(window.width), double(window.height));
-    EXPECT_EQ(host_.callsOf("setWindowSize"), std::vector<std::string>{call});
+        char line[64];
+        std::snprintf(line, sizeof line, "windowSize %f x %f", double(window.width), double(window.height));
+        EXPECT_NE(std::find(lines_.begin(), lines_.end(), line), lines_.end()) << line;
+        char call[64];
+        std::snprintf(call, sizeof call, "setWindowSize(%g, %g)", double(window.width),
+                      double(window.height));
+        EXPECT_EQ(host_.callsOf("setWindowSize"), std::vector<std::string>{call});
 
-    ASSERT_NE(runner.runningScene(), nullptr);
-    EXPECT_EQ(runner.runningScene()->className(), "TitleLayer");
+        ASSERT_NE(runner.runningScene(), nullptr);
+        EXPECT_EQ(runner.runningScene()->className(), "TitleLayer");
+    });
 }
 
 // A square frame counts as landscape: the 480 x 320 design, whose 480 points span the width,
@@ -177,6 +188,10 @@ struct Moment {
     const char* name;
     std::function<void()> reach;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Moment& c) {
+    return out << c.name;
+}
 
 class BackgroundTest : public LaunchedTest, public ::testing::WithParamInterface<Moment> {
   protected:

@@ -148,6 +148,7 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEach
     ASSERT_EQ(figure->parent(), block);
     EXPECT_EQ(figure->tag(), 10);
     EXPECT_EQ(layer->getScorePtLabel()->tag(), 11);
+    EXPECT_EQ(layer->getScorePtLabel()->anchorPoint(), spoke::Vec2(0, 0.6f)) << "the unit sits a little low";
     EXPECT_TRUE(
         screens::samePoint(layer->getScorePtLabel()->position(),
                            spoke::Vec2(figure->contentSize().width, figure->contentSize().height / 2)));
@@ -170,6 +171,10 @@ TEST_P(ResultTest, EveryChildSitsWhereTheLayoutPutsItAndTheButtonsAreClearOfEach
     EXPECT_TRUE(screens::samePoint(smallPanel->position(), spoke::Vec2(c.x, d.minY() + 40)));
     const spoke::Rect s = smallPanel->boundingBox();
     EXPECT_EQ(textOf(layer->childByTag(ClearLayer::kTopTitleTag)), "Top 3 Scores");
+    auto* caption = dynamic_cast<const spoke::Label*>(layer->childByTag(ClearLayer::kTopTitleTag));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->fontConfig().size, 18);
+    EXPECT_EQ(caption->anchorPoint(), spoke::Vec2(0.5f, 0.5f));
     EXPECT_TRUE(screens::samePoint(layer->childByTag(ClearLayer::kTopTitleTag)->position(),
                                    spoke::Vec2(s.midX(), s.maxY() - 18)));
     const float rowHeight = (s.size.height - (18 + 25)) / 2;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -23,6 +24,10 @@ struct DistanceCase {
     const char* name;
     float hundredths;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const DistanceCase& c) {
+    return out << c.name;
+}
 
 const DistanceCase kCases[] = {
     {"zero", 0.0f},

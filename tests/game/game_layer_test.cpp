@@ -1,11 +1,13 @@
 #include "Game/Object/BackgroundSprite.h"
 #include "Game/Object/PersonSprite.h"
+#include "case_name.h"
 #include "ride_fixture.h"
 #include "scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -35,12 +37,17 @@ float groundTop(GameLayer* layer) {
 }
 
 struct Window {
+    const char* name;
     spoke::Size frame; // pixels
     float height;      // design points (the width is 320)
     float factor;      // the rig's vertical factor
     spoke::Vec2 buttonScale;
     float buttonLift; // points above 0.17 x H
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Window& c) {
+    return out << c.name;
+}
 
 class RigGeometryTest : public ride::PlayTest, public ::testing::WithParamInterface<Window> {
   protected:
@@ -48,7 +55,7 @@ class RigGeometryTest : public ride::PlayTest, public ::testing::WithParamInterf
 };
 
 TEST_P(RigGeometryTest, FollowsTheWindowHeight) {
-    ride::inFreshProcess([this] {
+    inFreshProcess([this] {
         const Window& w = GetParam();
         startScene();
         GameLayer* rig = layer();
@@ -103,9 +110,11 @@ TEST_P(RigGeometryTest, FollowsTheWindowHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, RigGeometryTest,
-    ::testing::Values(Window{{640, 960}, 480, 1.4f, {0.9f, 0.9f}, 11},           // 2.4 - 1
-                      Window{{640, 1136}, 568, 568.0f / 480, {0.95f, 0.95f}, 0}, // aspect 1.775
-                      Window{{800, 1280}, 512, 512.0f / 480 + 0.175f + 0.05f, {1, 512.0f / 480}, 0}));
+    ::testing::Values(Window{"640x960", {640, 960}, 480, 1.4f, {0.9f, 0.9f}, 11},            // 2.4 - 1
+                      Window{"640x1136", {640, 1136}, 568, 568.0f / 480, {0.95f, 0.95f}, 0}, // aspect 1.775
+                      Window{
+                          "800x1280", {800, 1280}, 512, 512.0f / 480 + 0.175f + 0.05f, {1, 512.0f / 480}, 0}),
+    CaseName());
 
 struct Push {
     float vx;
@@ -159,10 +168,15 @@ TEST_F(ControlsTest, TheFirstRightTapBeforeAnyTurnIsWeak) {
 }
 
 struct Tap {
+    const char* name;
     bool right;
     float vx;
     bool brakes;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Tap& c) {
+    return out << c.name;
+}
 
 class BrakeTest : public ControlsTest, public ::testing::WithParamInterface<Tap> {};
 
@@ -195,11 +209,14 @@ TEST_P(BrakeTest, ATapAgainstTheMotionCutsItToATwentieth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, BrakeTest,
-                         ::testing::Values(Tap{false, 5, true},     // left while rolling right: push 900
-                                           Tap{false, 0.5f, false}, // too slow to brake
-                                           Tap{false, -5, false},   // with the motion
-                                           Tap{true, -5, true}, Tap{true, -0.5f, false}, Tap{true, 5, false},
-                                           Tap{true, -20, true}));
+                         ::testing::Values(Tap{"LeftRollingRight", false, 5, true}, // push 900
+                                           Tap{"LeftTooSlowToBrake", false, 0.5f, false},
+                                           Tap{"LeftWithTheMotion", false, -5, false},
+                                           Tap{"RightRollingLeft", true, -5, true},
+                                           Tap{"RightTooSlowToBrake", true, -0.5f, false},
+                                           Tap{"RightWithTheMotion", true, 5, false},
+                                           Tap{"RightRollingLeftFast", true, -20, true}),
+                         CaseName());
 
 TEST_F(ControlsTest, AHeldButtonPushesOnEverySixthFrame) {
     startRun();
@@ -228,10 +245,15 @@ TEST_F(ControlsTest, AHeldButtonPushesOnEverySixthFrame) {
 }
 
 struct Assist {
+    const char* name;
     float vx;
     float torsoShift; // metres along x just before the hold fires
     float torsoForce; // the forward assist on the torso
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Assist& c) {
+    return out << c.name;
+}
 
 class AssistTest : public ControlsTest, public ::testing::WithParamInterface<Assist> {};
 
@@ -258,9 +280,10 @@ TEST_P(AssistTest, AFastHoldWithTheTorsoBehindPushesItForward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AssistTest,
-                         ::testing::Values(Assist{12, -0.5f, 450}, // fast, torso behind
-                                           Assist{12, 0.5f, 0},    // torso ahead
-                                           Assist{8, -0.5f, 0}));  // too slow
+                         ::testing::Values(Assist{"FastTorsoBehind", 12, -0.5f, 450},
+                                           Assist{"FastTorsoAhead", 12, 0.5f, 0},
+                                           Assist{"TooSlow", 8, -0.5f, 0}),
+                         CaseName());
 
 TEST_F(ControlsTest, LiftingTheNewerOfTwoFingersPressesTheOlderAgain) {
     startRun();
@@ -287,10 +310,15 @@ TEST_F(ControlsTest, LiftingTheNewerOfTwoFingersPressesTheOlderAgain) {
 }
 
 struct Touching {
+    const char* name;
     int tag;
     bool groundFirst;
     bool endsTheRun;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Touching& c) {
+    return out << c.name;
+}
 
 class ContactTest : public ride::PlayTest, public ::testing::WithParamInterface<Touching> {};
 
@@ -311,13 +339,19 @@ TEST_P(ContactTest, OnlyTheTorsoOrAThighOnTheGroundEndsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, ContactTest,
-    ::testing::Values(
-        Touching{GameLayer::kWheelTag, true, false}, Touching{GameLayer::kWheelTag, false, false},
-        Touching{GameLayer::kFrontShinTag, true, false}, Touching{GameLayer::kBackShinTag, false, false},
-        Touching{GameLayer::kFrontPedalTag, false, false}, Touching{GameLayer::kBackPedalTag, true, false},
-        Touching{GameLayer::kRiderTag, true, true}, Touching{GameLayer::kRiderTag, false, true},
-        Touching{GameLayer::kFrontThighTag, true, true}, Touching{GameLayer::kFrontThighTag, false, true},
-        Touching{GameLayer::kBackThighTag, true, true}, Touching{GameLayer::kBackThighTag, false, true}));
+    ::testing::Values(Touching{"WheelUnderTheGround", GameLayer::kWheelTag, true, false},
+                      Touching{"WheelOnTheGround", GameLayer::kWheelTag, false, false},
+                      Touching{"FrontShinUnderTheGround", GameLayer::kFrontShinTag, true, false},
+                      Touching{"BackShinOnTheGround", GameLayer::kBackShinTag, false, false},
+                      Touching{"FrontPedalOnTheGround", GameLayer::kFrontPedalTag, false, false},
+                      Touching{"BackPedalUnderTheGround", GameLayer::kBackPedalTag, true, false},
+                      Touching{"TorsoUnderTheGround", GameLayer::kRiderTag, true, true},
+                      Touching{"TorsoOnTheGround", GameLayer::kRiderTag, false, true},
+                      Touching{"FrontThighUnderTheGround", GameLayer::kFrontThighTag, true, true},
+                      Touching{"FrontThighOnTheGround", GameLayer::kFrontThighTag, false, true},
+                      Touching{"BackThighUnderTheGround", GameLayer::kBackThighTag, true, true},
+                      Touching{"BackThighOnTheGround", GameLayer::kBackThighTag, false, true}),
+    CaseName());
 
 TEST_F(ContactTest, TwoRiderPartsTouchingEndNothing) {
     GameScene* scene = startRun();

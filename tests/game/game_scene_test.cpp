@@ -2,12 +2,14 @@
 #include "Screens/ClearLayer.h"
 #include "Screens/PauseLayer.h"
 #include "Utils/PrivateUserDefault.h"
+#include "case_name.h"
 #include "recording_host.h"
 #include "ride_fixture.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 
+#include <ostream>
 #include <regex>
 
 namespace {
@@ -154,11 +156,16 @@ TEST_F(GameSceneTest, ASecondFatalContactDuringTheWaitScoresOnce) {
 }
 
 struct Insertion {
+    const char* name;
     float table[3];
     float score;
     float after[3];
     const char* report; // the leaderboard call, or "" for none
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Insertion& c) {
+    return out << c.name;
+}
 
 class BestThreeTest : public GameSceneTest, public ::testing::WithParamInterface<Insertion> {};
 
@@ -185,16 +192,25 @@ TEST_P(BestThreeTest, TheScoreGoesInAboveTheFirstPlaceItBeats) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BestThreeTest,
-    ::testing::Values(Insertion{{500, 300, 300}, 300, {500, 300, 300}, "rankingReportScore(300, 1)"},
-                      Insertion{{500, 300, 300}, 400, {500, 400, 300}, "rankingReportScore(400, 1)"},
-                      Insertion{{500, 300, 300}, 600, {600, 500, 300}, "rankingReportScore(600, 1)"},
-                      // An equal score goes below the one it ties with: two runs of 800 both count.
-                      Insertion{{1000, 800, 600}, 800, {1000, 800, 800}, "rankingReportScore(800, 1)"},
-                      Insertion{{1000, 800, 600}, 900, {1000, 900, 800}, "rankingReportScore(900, 1)"},
-                      Insertion{{1000, 800, 600}, 1001, {1001, 1000, 800}, "rankingReportScore(1001, 1)"},
-                      Insertion{{0, 0, 0}, 0, {0, 0, 0}, ""},
-                      Insertion{{0, 0, 0}, 1234.5f, {1234.5f, 0, 0}, "rankingReportScore(1235, 1)"},
-                      Insertion{{0, 0, 0}, 0.4f, {0.4f, 0, 0}, ""}));
+    ::testing::Values(
+        Insertion{"TiesTheLastPlace", {500, 300, 300}, 300, {500, 300, 300}, "rankingReportScore(300, 1)"},
+        Insertion{"SecondPlace", {500, 300, 300}, 400, {500, 400, 300}, "rankingReportScore(400, 1)"},
+        Insertion{"FirstPlace", {500, 300, 300}, 600, {600, 500, 300}, "rankingReportScore(600, 1)"},
+        // An equal score goes below the one it ties with: two runs of 800 both count.
+        Insertion{
+            "TiesTheSecondPlace", {1000, 800, 600}, 800, {1000, 800, 800}, "rankingReportScore(800, 1)"},
+        Insertion{
+            "BetweenFirstAndSecond", {1000, 800, 600}, 900, {1000, 900, 800}, "rankingReportScore(900, 1)"},
+        Insertion{
+            "JustAboveTheFirst", {1000, 800, 600}, 1001, {1001, 1000, 800}, "rankingReportScore(1001, 1)"},
+        Insertion{"NothingOnAnEmptyTable", {0, 0, 0}, 0, {0, 0, 0}, ""},
+        Insertion{"RoundsHalfUpForTheLeaderboard",
+                  {0, 0, 0},
+                  1234.5f,
+                  {1234.5f, 0, 0},
+                  "rankingReportScore(1235, 1)"},
+        Insertion{"UnderHalfReportsNothing", {0, 0, 0}, 0.4f, {0.4f, 0, 0}, ""}),
+    CaseName());
 
 TEST_F(GameSceneTest, HoldingRightRidesAPositiveDistance) {
     startRun();

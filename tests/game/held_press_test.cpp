@@ -4,6 +4,7 @@
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,10 @@ struct TouchOff {
     const char* name;
     void (*pause)(GameScene*);
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const TouchOff& c) {
+    return out << c.name;
+}
 
 class PausedHoldTest : public HeldPressTest, public ::testing::WithParamInterface<TouchOff> {
   public:
@@ -87,6 +92,35 @@ TEST_F(HeldPressTest, TheEndOfTheRunLetsGoOfAHeldButton) {
     EXPECT_FALSE(layer()->isRightHeld());
     EXPECT_EQ(layer()->getRightButton()->colour(), spoke::kWhite);
     EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u);
+}
+
+// Two fingers hold both buttons as the rider falls, and come up during the wait before the
+// result: the buttons are drawn let go as the last finger comes up, and no lift presses again.
+TEST_F(HeldPressTest, ButtonsHeldThroughTheFallAreDrawnLetGoWhenTheFingersComeUp) {
+    GameScene* scene = startRun();
+    runFrames(5);
+    const spoke::Vec2 left = centreOf(layer()->getLeftButton()), right = centreOf(layer()->getRightButton());
+    down(1, left);
+    down(2, right);
+    b2Fixture* torso = ride::bodyTagged(layer()->getWorld(), GameLayer::kRiderTag)->GetFixtureList();
+    ride::FixtureContact contact(torso, layer()->getGroundBody()->GetFixtureList());
+    layer()->BeginContact(&contact);
+    ASSERT_TRUE(scene->getIsGameOver());
+    runFrames(10);
+    const spoke::Rgb grey{166, 166, 166};
+    const int pistols = effectsPlayed("SE_Pistol.mp3");
+
+    up(2, right);
+    EXPECT_EQ(layer()->getLeftButton()->colour(), grey) << "a finger still holds LEFT";
+    EXPECT_EQ(effectsPlayed("SE_Pistol.mp3"), pistols) << "the older finger is not pressed again";
+    up(1, left);
+    EXPECT_EQ(layer()->getLeftButton()->colour(), spoke::kWhite);
+    EXPECT_EQ(layer()->getRightButton()->colour(), spoke::kWhite);
+    EXPECT_FALSE(layer()->isLeftHeld());
+    EXPECT_FALSE(layer()->isRightHeld());
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 0u);
+    EXPECT_EQ(effectsPlayed("SE_Pistol.mp3"), pistols);
+    EXPECT_EQ(GameScene::sharedGameScene(), scene) << "still before the result screen";
 }
 
 } // namespace

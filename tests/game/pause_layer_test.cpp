@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,10 @@ struct Choice {
     std::vector<std::string> calls;
     bool staysOpen;
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Choice& c) {
+    return out << c.name;
+}
 
 class PauseChoiceTest : public PauseMenuTest, public ::testing::WithParamInterface<Choice> {};
 

@@ -1,9 +1,11 @@
 #include "Game/Object/PersonSprite.h"
+#include "case_name.h"
 
 #include "ride_fixture.h"
 #include "scene/Scene.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -67,11 +69,16 @@ TEST_F(PersonSpriteTest, BalanceSwingsEndToEndIn0_8Seconds) {
 
 // The catch-up half-sweep goes to the end nearer the back hand, at the new speed.
 struct CatchUp {
+    const char* name;
     float backAngle;
     float duration;
     float end;         // where the back hand heads
     int catchUpFrames; // frames of 1/60 s the catch-up takes
 };
+// Listed by its name, not its bytes.
+std::ostream& operator<<(std::ostream& out, const CatchUp& c) {
+    return out << c.name;
+}
 
 class ResetVelocityTest : public PersonSpriteTest, public ::testing::WithParamInterface<CatchUp> {};
 
@@ -98,11 +105,13 @@ TEST_P(ResetVelocityTest, TravelsToTheNearerEndThenSweeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, ResetVelocityTest,
-                         ::testing::Values(CatchUp{45, 1.0f, -30, 30},  // exactly 45 heads low, 0.5 d
-                                           CatchUp{120, 1.0f, 120, 1},  // at the high end: no catch-up
-                                           CatchUp{-30, 1.0f, -30, 1},  // at the low end: no catch-up
-                                           CatchUp{90, 0.6f, 120, 8},   // 30 / 150 x 0.6 s = 7.2 frames
-                                           CatchUp{0, 0.8f, -30, 10})); // 30 / 150 x 0.8 s
+                         ::testing::Values(CatchUp{"Exactly45HeadsLow", 45, 1.0f, -30, 30}, // 0.5 d
+                                           CatchUp{"AtTheHighEnd", 120, 1.0f, 120, 1},      // no catch-up
+                                           CatchUp{"AtTheLowEnd", -30, 1.0f, -30, 1},       // no catch-up
+                                           CatchUp{"NearTheHighEnd", 90, 0.6f, 120,
+                                                   8}, // 30 / 150 x 0.6 s = 7.2 frames
+                                           CatchUp{"NearTheLowEnd", 0, 0.8f, -30, 10}), // 30 / 150 x 0.8 s
+                         CaseName());
 
 TEST_F(PersonSpriteTest, ASecondResetCancelsThePendingCallBack) {
     setHands(0);

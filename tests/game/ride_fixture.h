@@ -13,10 +13,10 @@
 #include "storage/SettingsStore.h"
 
 #include "FrameRate.h"
+#include "fresh_process.h"
 #include "scratch_folder.h"
 
 #include <box2d/box2d.h>
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -201,27 +201,5 @@ class FixtureContact : public b2Contact {
     FixtureContact(b2Fixture* a, b2Fixture* b) : b2Contact(a, 0, b, 0) {}
     void Evaluate(b2Manifold*, const b2Transform&, const b2Transform&) override {}
 };
-
-// Runs the checks in a process of their own: the view helpers keep the first window's scale
-// factors for the life of a process, so each window needs a fresh one. The child's failed
-// checks go to its stderr, which the parent shows.
-template <class Checks> void inFreshProcess(Checks checks) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::testing::TestPartResultArray results;
-            {
-                ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-                checks();
-            }
-            for (int i = 0; i < results.size(); ++i) {
-                const ::testing::TestPartResult& r = results.GetTestPartResult(i);
-                std::fprintf(stderr, "%s:%d: %s\n", r.file_name(), r.line_number(), r.message());
-            }
-            std::exit(results.size() == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
 
 } // namespace ride

@@ -135,7 +135,7 @@ TEST_F(ScreenMomentTest, TheResultLabelsHaveTheirColoursAndSizes) {
 using HelpScaleTest = screens::PhoneTest;
 
 TEST_P(HelpScaleTest, TheBackdropIsStretchedToTheWindowAndThePageKeepsItsShape) {
-    ride::inFreshProcess([] {
+    inFreshProcess([] {
         const spoke::Size window = spoke::SceneRunner::shared().windowSize();
         const float sx = window.width / 320, sy = window.height / 480;
         spoke::Scene* scene = spoke::Scene::create();

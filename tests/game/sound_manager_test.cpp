@@ -91,6 +91,34 @@ TEST_F(SoundManagerTest, EffectsAndMusicAreStartedWithTheirLoopFlags) {
     EXPECT_FALSE(audio_->calls[3].loop);
 }
 
+// A backend that keeps the pitch, pan and gain each effect arrives with.
+class EffectToneBackend : public NullAudioBackend {
+  public:
+    struct Tone {
+        float pitch, pan, gain;
+    };
+    std::vector<Tone> tones;
+    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override {
+        tones.push_back({pitch, pan, gain});
+        NullAudioBackend::playEffect(id, path, loop, pitch, pan, gain);
+    }
+};
+
+TEST_F(SoundManagerTest, EffectsReachTheEngineAtTheirOwnPitchCentredAndAtFullGain) {
+    auto backend = std::make_unique<EffectToneBackend>();
+    EffectToneBackend* tones = backend.get();
+    AudioEngine::shared().setBackend(std::move(backend));
+    sound()->playSound(kEnter);
+    sound()->playSound(kPistol, true);
+    ASSERT_EQ(tones->tones.size(), 2u);
+    for (const EffectToneBackend::Tone& tone : tones->tones) {
+        EXPECT_EQ(tone.pitch, 1.0f);
+        EXPECT_EQ(tone.pan, 0.0f);
+        EXPECT_EQ(tone.gain, 1.0f);
+    }
+}
+
 TEST_F(SoundManagerTest, SwitchesAreReadFromTheirUnprefixedKeys) {
     struct Case {
         const char* key;

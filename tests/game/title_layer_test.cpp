@@ -142,6 +142,8 @@ TEST_P(TitleTest, AStoredBestReadsInMetresAndIsWhatTheShareButtonPasses) {
     PrivateUserDefault::setNormalBestScore(1, 512.0f);
     TitleLayer* title = showTitle();
     EXPECT_EQ(textOf(title->childByTag(kBestLabelTag)), "5.12 m");
+    // Right-aligned to its spot whatever its length.
+    EXPECT_EQ(title->childByTag(kBestLabelTag)->anchorPoint(), spoke::Vec2(1, 0.5f));
 
     forget();
     tap(item(title, kIconMenuTag, kShareTag));

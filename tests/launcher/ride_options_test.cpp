@@ -12,7 +12,7 @@ TEST(RideOptionsTest, ReadTheAutopilotAndTheRecording) {
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.autopilot);
     EXPECT_EQ(p.options.reactionMs, 120);
-    EXPECT_EQ(p.options.seed, 4294967295L);
+    EXPECT_EQ(p.options.seed, 4294967295LL);
     EXPECT_EQ(p.options.record, "run.script");
 
     Options defaults = parseOptions({}).options;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -67,10 +68,33 @@ int lastReported(int readFd, int highest) {
     return highest;
 }
 
+// The best three as the play scene writes them: one commit of three places, each below the one
+// above. A table read back is whole when its places are those of one value.
+constexpr const char* kPlaces[] = {"Kestrelwing_BestScore_Point_1", "Kestrelwing_BestScore_Point_2",
+                                   "Kestrelwing_BestScore_Point_3"};
+
+float placeOf(int value, int place) {
+    return static_cast<float>(value * 3 - place);
+}
+
+[[noreturn]] void runTableWriter(int reportFd) {
+    setLogSink([](const std::string&, LogPriority, const std::string&) { _exit(kWriterLogged); });
+    SettingsStore& store = SettingsStore::shared();
+    for (int value = store.getInt(kCounter, 0) + 1;; ++value) {
+        store.writeAsOne([&store, value] {
+            for (int place = 0; place < 3; ++place)
+                store.setFloat(kPlaces[place], placeOf(value, place));
+            store.setInt(kCounter, value);
+        });
+        if (write(reportFd, &value, sizeof value) != sizeof value) _exit(1);
+    }
+}
+
 // Each round lets a writer commit a chosen number of values, then kills it at a chosen moment
 // within the next write. The writer's reports, not the clock, say what was committed, so the
-// verdict is the same on a loaded machine.
-TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
+// verdict is the same on a loaded machine. The check is given the stored counter after each
+// round, and what the writer reported.
+void killWritersAtRandom(void (*writer)(int reportFd), const std::function<void(int stored)>& checkRound) {
     const scratch::ScratchFolder folder;
     SettingsStore& store = SettingsStore::shared();
     store.setDataFolder(folder.path().string());
@@ -86,6 +110,7 @@ TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
     std::uniform_int_distribution<int> intoTheWrite(0, kLongestWriteMicroseconds);
     int committed = 0;
     for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const int commits = commitsBeforeKill(random);
         const auto delay = std::chrono::microseconds(intoTheWrite(random));
         int fds[2];
@@ -95,7 +120,7 @@ TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            runWriter(fds[1]);
+            writer(fds[1]);
         }
         close(fds[1]);
         int reported = committed;
@@ -106,20 +131,17 @@ TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(writing && WIFSIGNALED(status))
-            << "round " << round << ": the writer ended with " << WEXITSTATUS(status);
-        ASSERT_EQ(reported, committed + commits) << "round " << round << ": the writer skipped a value";
+        ASSERT_TRUE(writing && WIFSIGNALED(status)) << "the writer ended with " << WEXITSTATUS(status);
+        ASSERT_EQ(reported, committed + commits) << "the writer skipped a value";
         reported = lastReported(fds[0], reported);
         close(fds[0]);
 
         // Every reported value is on the disk; the one being written when the kill came may be too.
         const int stored = store.getInt(kCounter, 0);
-        ASSERT_GE(stored, reported) << "round " << round << " lost a committed value";
-        ASSERT_LE(stored, reported + 1) << "round " << round;
-        const std::string text = store.getString(kText, "");
-        // The text is written just before the counter: it matches the counter or the one after.
-        const std::string before = stored == 0 ? std::string() : textFor(stored);
-        ASSERT_TRUE(text == before || text == textFor(stored + 1)) << "round " << round;
+        ASSERT_GE(stored, reported) << "a committed value is lost";
+        ASSERT_LE(stored, reported + 1);
+        checkRound(stored);
+        if (::testing::Test::HasFatalFailure()) return;
         committed = stored;
     }
     EXPECT_TRUE(logged.empty()) << logged.front();
@@ -127,6 +149,24 @@ TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     store.close();
     setLogSink(nullptr);
+}
+
+TEST(StoreKillTest, AWriterKilledAtAnyInstantLosesNoCommittedValue) {
+    killWritersAtRandom(runWriter, [](int stored) {
+        const std::string text = SettingsStore::shared().getString(kText, "");
+        // The text is written just before the counter: it matches the counter or the one after.
+        const std::string before = stored == 0 ? std::string() : textFor(stored);
+        ASSERT_TRUE(text == before || text == textFor(stored + 1));
+    });
+}
+
+TEST(StoreKillTest, ATableWrittenAsOneIsWholeAfterAKillAtAnyInstant) {
+    killWritersAtRandom(runTableWriter, [](int stored) {
+        for (int place = 0; place < 3; ++place)
+            ASSERT_EQ(SettingsStore::shared().getFloat(kPlaces[place], 0),
+                      stored ? placeOf(stored, place) : 0)
+                << kPlaces[place] << " is not of the table of " << stored;
+    });
 }
 
 } // namespace

@@ -91,8 +91,9 @@ def top3_panel():
     for i, (colour, y) in enumerate(zip(("#ffcf3a", "#d3dbe4", "#e39b5c"), TOP3_ROWS)):
         if i % 2 == 0:
             c.rrect((8, y - 9.5, w - 8, y + 9.5), 8, (255, 230, 190, 170))
-        c.circle(15.5, y, 9, colour, INK, 1.0)
-        c.circle(13, y - 3, 2.5, (255, 255, 255, 150))
+        # The medal keeps about the rows' margin of 8 from the board's edge, behind its numeral.
+        c.circle(16, y, 8, colour, INK, 1.0)
+        c.circle(13.8, y - 2.6, 2.2, (255, 255, 255, 150))
     return c.image()
 
 

@@ -126,6 +126,8 @@ void InputLayer::onTouchesEnded(const std::vector<spoke::Touch*>& touches) {
         if (!started_) {
             started_ = true;
             ride_->askToStart();
+        } else {
+            liftAfterTheRun(touches);
         }
         return;
     }
@@ -150,7 +152,7 @@ void InputLayer::forgetEveryTouch() {
     forgetTouches(lifted);
 }
 
-void InputLayer::forgetTouches(const std::vector<spoke::Touch*>& touches) {
+spoke::Vec2 InputLayer::dropMarkers(const std::vector<spoke::Touch*>& touches) {
     int currentId = activeIds_.empty() ? -1 : activeIds_.back();
     spoke::Vec2 endedPosition;
     for (spoke::Touch* touch : touches) {
@@ -163,6 +165,20 @@ void InputLayer::forgetTouches(const std::vector<spoke::Touch*>& touches) {
         if (first != activeIds_.end()) activeIds_.erase(first);
     }
     if (markers_.empty()) activeIds_.clear();
+    return endedPosition;
+}
+
+// A finger held through the fall comes up after it. The ride is over, so no lift presses a
+// button again; the last one is reported, so the buttons are drawn let go when the finger
+// comes up, not when the result screen comes.
+void InputLayer::liftAfterTheRun(const std::vector<spoke::Touch*>& touches) {
+    if (markers_.empty()) return;
+    spoke::Vec2 endedPosition = dropMarkers(touches);
+    if (markers_.empty() && touchDelegate_) touchDelegate_->touchEnded(endedPosition);
+}
+
+void InputLayer::forgetTouches(const std::vector<spoke::Touch*>& touches) {
+    spoke::Vec2 endedPosition = dropMarkers(touches);
     if (TouchPoint* current = currentMarker()) {
         spoke::Vec2 position = current->getTouchPos();
         if (touchDelegate_) touchDelegate_->touchBegan(position);

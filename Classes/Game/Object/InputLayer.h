@@ -61,6 +61,10 @@ class InputLayer : public spoke::Layer {
     TouchPoint* currentMarker() const;
     void forgetEveryTouch();
     void forgetTouches(const std::vector<spoke::Touch*>& touches);
+    // Removes the lifted fingers' markers and ids; gives where the current finger was, if it
+    // was one of them, else (0, 0).
+    spoke::Vec2 dropMarkers(const std::vector<spoke::Touch*>& touches);
+    void liftAfterTheRun(const std::vector<spoke::Touch*>& touches);
 
     Ride* ride_ = nullptr; // the play scene's, for the layer's life
     // The fingers that are down: markers by touch id (each holding a reference) and the ids in

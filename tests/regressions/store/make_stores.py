@@ -26,11 +26,23 @@ def store(name, table=TABLE, extra_sql=()):
         os.remove(path)
     db = sqlite3.connect(path)
     db.execute("CREATE TABLE " + table)
+    insert = UPSERT if "PRIMARY KEY" in table else UPSERT.split(" ON CONFLICT")[0]
     for row in VALUES:
-        db.execute(UPSERT if "PRIMARY KEY" in table else UPSERT.split(" ON CONFLICT")[0], row)
+        db.execute(insert.replace("entries", table.split(" ")[0]), row)
     for sql in extra_sql:
         db.execute(sql)
     db.commit()
+    db.close()
+    return path
+
+
+def empty(name):
+    """A database file with no table at all."""
+    path = os.path.join(HERE, name)
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA user_version = 1")  # makes SQLite write the file's first page
     db.close()
     return path
 
@@ -72,6 +84,11 @@ def main():
 
     # A write format newer than SQLite writes (header byte 18): SQLite opens it read-only.
     patch(store("write_format_newer.sqlite"), 18, 0x03)
+
+    # Another table, or none, in a file of that newer write format: SQLite refuses to add the
+    # entries table as a write to a read-only file, though the file and its folder are writable.
+    patch(store("other_table_write_format_newer.sqlite", table="settings (key TEXT, kind TEXT, value)"), 18, 0x03)
+    patch(empty("no_table_write_format_newer.sqlite"), 18, 0x03)
 
     # The entries table without its primary key: readable, but the upsert has nothing to match.
     store("entries_without_primary_key.sqlite", table="entries (key TEXT NOT NULL, kind TEXT NOT NULL, value)")
