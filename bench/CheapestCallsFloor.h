@@ -1,6 +1,6 @@
 #pragma once
+#include "render/sdl/QuadBlit.h"
 #include "render/sdl/SdlRenderer.h"
-#include "render/sdl/TurnedBlit.h"
 
 #include <SDL.h>
 
@@ -41,13 +41,12 @@ class CheapestCallsFloor {
         bool flushed = false;
         for (const Prepared& p : calls_) {
             const spoke::SdlRenderer::Call& c = p.call;
-            if (c.kind != spoke::SdlRenderer::Call::Kind::Turned) flushed = false;
+            if (c.kind != spoke::SdlRenderer::Call::Kind::Blit) flushed = false;
             switch (c.kind) {
-            case spoke::SdlRenderer::Call::Kind::Turned:
+            case spoke::SdlRenderer::Call::Kind::Blit:
                 if (!std::exchange(flushed, true)) SDL_RenderFlush(renderer_);
-                spoke::blitTurned(
-                    *surface_, *c.texture,
-                    *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices_.data() + c.firstVertex));
+                spoke::blitQuad(*surface_, *c.texture,
+                                *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices_.data() + c.firstVertex));
                 break;
             case spoke::SdlRenderer::Call::Kind::Copy:
                 SDL_SetTextureColorMod(p.texture, c.colour.r, c.colour.g, c.colour.b);

@@ -5,8 +5,8 @@
 #include "CheapestCallsFloor.h"
 
 #include "render/DrawList.h"
+#include "render/sdl/QuadBlit.h"
 #include "render/sdl/SdlRenderer.h"
-#include "render/sdl/TurnedBlit.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -129,7 +129,7 @@ struct TurnedQuads {
         vertices = renderer.submittedVertices();
         int longest = 0;
         for (const SdlRenderer::Call& call : renderer.submittedCalls()) {
-            if (call.kind != SdlRenderer::Call::Kind::Turned || !call.texture) continue;
+            if (call.kind != SdlRenderer::Call::Kind::Blit || !call.texture) continue;
             SDL_Texture* texture = renderer.uploads().get(call.texture);
             geometry.push_back(Run{texture, call.firstVertex, call.quadCount});
             blitted.push_back(Blitted{call.texture, call.firstVertex});
@@ -183,8 +183,8 @@ struct TurnedQuads {
         clear();
         SDL_RenderFlush(target);
         for (const Blitted& b : blitted)
-            blitTurned(*surface, *b.texture,
-                       *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices.data() + b.firstVertex));
+            blitQuad(*surface, *b.texture,
+                     *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices.data() + b.firstVertex));
     }
 };
 
@@ -195,37 +195,21 @@ TurnedQuads& turnedQuads(benchmark::State& state) {
     return quads;
 }
 
-void BM_TurnedQuadsAsGeometry(benchmark::State& state) {
+// The three ways, by the benchmark's argument: 0 SDL's geometry, 1 SDL's rotated copies, 2 our blit.
+void BM_TurnedQuads(benchmark::State& state) {
     TurnedQuads& quads = turnedQuads(state);
     if (state.error_occurred()) return;
+    void (TurnedQuads::*const ways[])() = {&TurnedQuads::drawGeometry, &TurnedQuads::drawCopiesEx,
+                                           &TurnedQuads::drawOurBlit};
+    const char* const names[] = {"geometry", "rotated copies", "our blit"};
+    void (TurnedQuads::*draw)() = ways[state.range(0)];
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
-        quads.drawGeometry();
-    bench::reportAllocationsPerFrame(state, cpp, sdl);
-    state.counters["quads"] = static_cast<double>(quads.copies.size());
-}
-BENCHMARK(BM_TurnedQuadsAsGeometry)->Unit(benchmark::kMillisecond);
-
-void BM_TurnedQuadsAsRotatedCopies(benchmark::State& state) {
-    TurnedQuads& quads = turnedQuads(state);
-    if (state.error_occurred()) return;
-    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
-    for (auto _ : state)
-        quads.drawCopiesEx();
-    bench::reportAllocationsPerFrame(state, cpp, sdl);
-    state.counters["quads"] = static_cast<double>(quads.copies.size());
-}
-BENCHMARK(BM_TurnedQuadsAsRotatedCopies)->Unit(benchmark::kMillisecond);
-
-void BM_TurnedQuadsAsOurBlit(benchmark::State& state) {
-    TurnedQuads& quads = turnedQuads(state);
-    if (state.error_occurred()) return;
-    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
-    for (auto _ : state)
-        quads.drawOurBlit();
+        (quads.*draw)();
     bench::reportAllocationsPerFrame(state, cpp, sdl);
     state.counters["quads"] = static_cast<double>(quads.blitted.size());
+    state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_TurnedQuadsAsOurBlit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnedQuads)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

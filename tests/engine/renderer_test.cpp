@@ -112,19 +112,19 @@ std::ostream& operator<<(std::ostream& out, const CallCase& c) {
 }
 
 const CallCase kCallCases[] = {
-    {"upright plain quads are copies, tinted or translucent ones our own blit",
+    {"upright opaque quads are copies, translucent ones our own blit",
      [](DrawList& l, Texture* t) {
          addRect(l, t, Rect(0, 0, 4, 4), Rgba{255, 255, 255, 255});
          addRect(l, t, Rect(10, 0, 4, 4), Rgba{255, 0, 0, 128});
          addRect(l, t, Rect(20, 0, 4, 4), Rgba{255, 0, 0, 255});
      },
-     {Kind::Copy, Kind::Turned, Kind::Copy}},
+     {Kind::Copy, Kind::Blit, Kind::Copy}},
     {"a stretched translucent quad is our own blit, a stretched opaque one a copy",
      [](DrawList& l, Texture* t) {
          addRect(l, t, Rect(0, 0, 10, 10), Rgba{255, 255, 255, 200});
          addRect(l, t, Rect(10, 0, 10, 10), Rgba{255, 255, 255, 255});
      },
-     {Kind::Turned, Kind::Copy}},
+     {Kind::Blit, Kind::Copy}},
     {"untextured upright quads are fills",
      [](DrawList& l, Texture*) {
          addRect(l, nullptr, Rect(0, 0, 100, 200), Rgba{0, 0, 0, 128});
@@ -137,7 +137,7 @@ const CallCase kCallCases[] = {
          addRect(l, t, Rect(0, 50, 10, 10), Rgba{255, 255, 255, 255});
          addTurnedRect(l, t, Rect(10, 90, 20, 20), 10);
      },
-     {Kind::Turned, Kind::Turned, Kind::Copy, Kind::Turned}},
+     {Kind::Blit, Kind::Blit, Kind::Copy, Kind::Blit}},
     {"a mirrored texture is our own blit",
      [](DrawList& l, Texture* t) {
          const Rgba white{255, 255, 255, 255};
@@ -147,7 +147,7 @@ const CallCase kCallCases[] = {
                                     {Vec2(10, 0), Vec2(0, 1), white}};
          l.addQuad(t, corners);
      },
-     {Kind::Turned}},
+     {Kind::Blit}},
     {"corners of different colours are geometry",
      [](DrawList& l, Texture*) {
          const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
@@ -162,7 +162,7 @@ const CallCase kCallCases[] = {
      [](DrawList& l, Texture* t) {
          addRect(l, t, Rect(-20, 0, 50, 50), Rgba{255, 255, 255, 255});
      },
-     {Kind::Turned}},
+     {Kind::Blit}},
     {"a copy at its own size may stick out of the frame",
      [](DrawList& l, Texture* t) {
          addRect(l, t, Rect(-2, -2, 4, 4), Rgba{255, 255, 255, 255});
@@ -297,11 +297,11 @@ Ref<Texture> checkedTexture() {
     return texture;
 }
 
-// Our turned blit is held to SDL's geometry, which drew the reference pictures: the same quads
+// Our blit is held to SDL's geometry, which drew the reference pictures: the same quads
 // drawn both ways may differ only where an edge or a texel boundary moves by a pixel. (Not a
 // quarter turn: SDL 2.26 draws an upright quad whose texture is turned by a quarter as a plain
 // copy of the wrong shape.)
-TEST_F(RendererTest, TurnedBlitDrawsWhatSdlGeometryDraws) {
+TEST_F(RendererTest, OurBlitDrawsWhatSdlGeometryDraws) {
     Ref<Texture> texture = checkedTexture();
     for (float degrees : {3.0f, 17.0f, -41.0f, 110.7f, 180.0f}) {
         SCOPED_TRACE(degrees);
@@ -318,8 +318,8 @@ TEST_F(RendererTest, TurnedBlitDrawsWhatSdlGeometryDraws) {
         list.addQuad(texture.get(), tinted);
         renderer->drawFrame(list, kClear);
         ASSERT_EQ(renderer->submittedCalls().size(), 2u);
-        EXPECT_EQ(renderer->submittedCalls()[0].kind, Kind::Turned);
-        EXPECT_EQ(renderer->submittedCalls()[1].kind, Kind::Turned);
+        EXPECT_EQ(renderer->submittedCalls()[0].kind, Kind::Blit);
+        EXPECT_EQ(renderer->submittedCalls()[1].kind, Kind::Blit);
 
         auto sdl = SdlRenderer::createOffscreen(kWidth, kHeight);
         SDL_Renderer* r = sdl->sdlRenderer();
@@ -449,7 +449,7 @@ TEST_F(RendererTest, AnAnnouncedTextureIsUploadedBeforeItsFirstFrame) {
     sheet->announce();
     EXPECT_EQ(at(0, 0), (Rgba{255, 0, 0, 255}));
     const uint64_t uploads = renderer->uploads().uploadCount();
-    EXPECT_EQ(uploads, 2u); // the whole sheet, and the opaque frame unblended
+    EXPECT_EQ(uploads, 1u); // the opaque frame, unblended; our blit draws the other
 
     list.clear();
     const Rgba white{255, 255, 255, 255};
@@ -467,7 +467,7 @@ TEST_F(RendererTest, AnAnnouncedTextureIsUploadedBeforeItsFirstFrame) {
     EXPECT_EQ(renderer->uploads().uploadCount(), uploads);
     ASSERT_EQ(renderer->submittedCalls().size(), 2u);
     EXPECT_EQ(renderer->submittedCalls()[0].copyKind, kUnblended);
-    EXPECT_EQ(renderer->submittedCalls()[1].copyKind, kPlainCopy);
+    EXPECT_EQ(renderer->submittedCalls()[1].kind, Kind::Blit);
     EXPECT_EQ(at(4, kHeight - 4), (Rgba{0, 255, 0, 255}));
 }
 

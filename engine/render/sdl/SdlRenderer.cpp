@@ -4,7 +4,7 @@
 #include "render/DrawList.h"
 #include "render/Texture.h"
 #include "render/sdl/Coverage.h"
-#include "render/sdl/TurnedBlit.h"
+#include "render/sdl/QuadBlit.h"
 
 #include <SDL_image.h>
 
@@ -253,7 +253,7 @@ void SdlRenderer::convert(const DrawList& list) {
 void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad], bool software) {
     if (isInvisible(corners)) return;
     Call call{};
-    if (!isUpright(corners)) return addTurnedOrGeometry(texture, corners, software);
+    if (!isUpright(corners)) return addBlitOrGeometry(texture, corners, software);
     if (!wholePixels(corners, call.target)) return; // covers no pixel centre
     call.colour = corners[0].color;
     if (!texture) {
@@ -268,26 +268,25 @@ void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVertice
                       call.target.y + call.target.h <= frame_.height;
     if (!wholeTexels(corners, *texture, call.source) ||
         (!fits && (call.source.w != call.target.w || call.source.h != call.target.h)))
-        return addTurnedOrGeometry(texture, corners, software);
+        return addBlitOrGeometry(texture, corners, software);
     call.kind = Call::Kind::Copy;
     call.texture = texture;
     call.copyKind = copyKindOf(call.colour, call.source, call.target);
     // Blending an opaque quad changes nothing but its cost; only software pays for it.
     if (software && call.colour.a == 255 && uploads_.isOpaque(texture, call.source))
         call.copyKind |= kUnblended;
-    // A blended copy that SDL would tint, fade or stretch needs an SDL texture of its own for
-    // each way (see TextureUpload.h), uploaded on the frame it is first drawn that way: on the
-    // off-screen surface our own blit draws it from the texture's pixels instead.
-    if (surface_ && call.copyKind != kPlainCopy && !(call.copyKind & kUnblended))
-        return addTurnedOrGeometry(texture, corners, software);
+    // On the off-screen surface our own blit draws every blended copy from the texture's
+    // pixels: SDL would need a whole copy of each sheet, and one more for each way it tints,
+    // fades or stretches (see TextureUpload.h). Only opaque rectangles go to SDL, unblended.
+    if (surface_ && !(call.copyKind & kUnblended)) return addBlitOrGeometry(texture, corners, software);
     calls_.push_back(call);
 }
 
-void SdlRenderer::addTurnedOrGeometry(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad],
-                                      bool software) {
-    if (!surface_ || !texture || !isTurnedBlittable(corners)) return addGeometry(texture, corners, software);
+void SdlRenderer::addBlitOrGeometry(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad],
+                                    bool software) {
+    if (!surface_ || !texture || !isBlittable(corners)) return addGeometry(texture, corners, software);
     Call call{};
-    call.kind = Call::Kind::Turned;
+    call.kind = Call::Kind::Blit;
     call.texture = texture;
     call.firstVertex = static_cast<int>(vertices_.size());
     call.quadCount = 1;
@@ -384,12 +383,12 @@ void SdlRenderer::submit(Rgb clearColour, bool replay) {
     }
     drawCalls_ = 0;
     for (const Call& call : calls_) {
-        if (call.kind == Call::Kind::Turned) {
+        if (call.kind == Call::Kind::Blit) {
             // Our own pixels go in after everything SDL has been handed so far.
-            if (&call == calls_.data() || (&call - 1)->kind != Call::Kind::Turned) SDL_RenderFlush(r);
-            blitTurned(*surface_, *call.texture,
-                       *reinterpret_cast<const SDL_Vertex(*)[kVerticesPerQuad]>(vertices_.data() +
-                                                                                call.firstVertex));
+            if (&call == calls_.data() || (&call - 1)->kind != Call::Kind::Blit) SDL_RenderFlush(r);
+            blitQuad(*surface_, *call.texture,
+                     *reinterpret_cast<const SDL_Vertex(*)[kVerticesPerQuad]>(vertices_.data() +
+                                                                              call.firstVertex));
             ++drawCalls_;
             continue;
         }
@@ -413,7 +412,7 @@ void SdlRenderer::submit(Rgb clearColour, bool replay) {
             SDL_SetRenderDrawColor(r, call.colour.r, call.colour.g, call.colour.b, call.colour.a);
             SDL_RenderFillRectF(r, &call.target);
             break;
-        case Call::Kind::Turned:
+        case Call::Kind::Blit:
             break;
         case Call::Kind::Geometry:
             // Untextured geometry blends by the draw blend mode, which fills and the clear set.

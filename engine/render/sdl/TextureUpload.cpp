@@ -83,7 +83,8 @@ bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
 }
 
 void TextureUpload::textureReady(Texture* texture) {
-    buildBlitter(get(texture));
+    // An off-screen target draws blended quads from the texture's own pixels.
+    if (!target_) buildBlitter(get(texture));
     if (!software_) return;
     for (const TexelRect& region : texture->regions()) {
         const SDL_Rect rect{region.x, region.y, region.width, region.height};

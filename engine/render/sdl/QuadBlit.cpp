@@ -1,10 +1,11 @@
-#include "render/sdl/TurnedBlit.h"
+#include "render/sdl/QuadBlit.h"
 
 #include "render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace spoke {
 namespace {
@@ -38,9 +39,62 @@ void narrow(float c, float slope, float& lo, float& hi) {
     hi = std::min(hi, b);
 }
 
+// One pixel of the quad's colour over the pixel at `out`.
+inline void blendTexel(const uint8_t* in, uint8_t* out) {
+    const uint32_t a = in[3];
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(out, in, 4);
+        return;
+    }
+    const uint32_t keep = 255 - a;
+    out[0] = static_cast<uint8_t>(scale255(in[0], a) + scale255(out[0], keep));
+    out[1] = static_cast<uint8_t>(scale255(in[1], a) + scale255(out[1], keep));
+    out[2] = static_cast<uint8_t>(scale255(in[2], a) + scale255(out[2], keep));
+    out[3] = static_cast<uint8_t>(a + scale255(out[3], keep));
+}
+
+// The quad upright, one texel a pixel, white: rows of texels blended in turn, as SDL's own
+// blended copy does, without the general case's per-pixel mapping.
+bool blitUpright(SDL_Surface& target, const Texture& texture, const SDL_Vertex (&c)[4]) {
+    const SDL_Color tint = c[0].color;
+    if ((tint.r & tint.g & tint.b & tint.a) != 255) return false;
+    const float width = static_cast<float>(texture.pixelWidth()),
+                height = static_cast<float>(texture.pixelHeight());
+    const float u0 = c[0].tex_coord.x * width, u1 = c[1].tex_coord.x * width;
+    const float v0 = c[0].tex_coord.y * height, v2 = c[2].tex_coord.y * height;
+    const float x0 = c[0].position.x, x1 = c[1].position.x, y0 = c[0].position.y, y2 = c[2].position.y;
+    const bool upright = closeTo(c[0].position.y, c[1].position.y) && closeTo(x0, c[2].position.x) &&
+                         closeTo(c[0].tex_coord.y, c[1].tex_coord.y) &&
+                         closeTo(c[0].tex_coord.x, c[2].tex_coord.x);
+    if (!upright || !closeTo(u1 - u0, x1 - x0) || !closeTo(v2 - v0, y2 - y0) || x1 <= x0 || y2 <= y0)
+        return false;
+    // Pixels whose centres lie inside, and the texel under each centre.
+    int first = static_cast<int>(std::ceil(x0 - 0.5f)), end = static_cast<int>(std::ceil(x1 - 0.5f));
+    int top = static_cast<int>(std::ceil(y0 - 0.5f)), bottom = static_cast<int>(std::ceil(y2 - 0.5f));
+    const int texX = static_cast<int>(std::floor(u0 + static_cast<float>(first) + 0.5f - x0));
+    const int texY = static_cast<int>(std::floor(v0 + static_cast<float>(top) + 0.5f - y0));
+    const int texLeft = std::max(0, static_cast<int>(std::lround(u0)));
+    const int texRight = std::min(texture.pixelWidth(), static_cast<int>(std::lround(u1)));
+    const int texTop = std::max(0, static_cast<int>(std::lround(v0)));
+    const int texBottom = std::min(texture.pixelHeight(), static_cast<int>(std::lround(v2)));
+    // Texel (texX + i, texY + j) goes to pixel (first + i, top + j): keep both inside.
+    const int iLow = std::max({0, -first, texLeft - texX});
+    const int iHigh = std::min({end - first, target.w - first, texRight - texX});
+    const int jLow = std::max({0, -top, texTop - texY});
+    const int jHigh = std::min({bottom - top, target.h - top, texBottom - texY});
+    for (int j = jLow; j < jHigh; ++j) {
+        const uint8_t* in = texture.pixels() + (texY + j) * texture.pitch() + (texX + iLow) * 4;
+        auto* out = static_cast<uint8_t*>(target.pixels) + (top + j) * target.pitch + (first + iLow) * 4;
+        for (int i = iLow; i < iHigh; ++i, in += 4, out += 4)
+            blendTexel(in, out);
+    }
+    return true;
+}
+
 } // namespace
 
-bool isTurnedBlittable(const SDL_Vertex (&c)[4]) {
+bool isBlittable(const SDL_Vertex (&c)[4]) {
     if (!sameColour(c[0].color, c[1].color) || !sameColour(c[0].color, c[2].color) ||
         !sameColour(c[0].color, c[3].color))
         return false;
@@ -50,7 +104,8 @@ bool isTurnedBlittable(const SDL_Vertex (&c)[4]) {
            closeTo(c[0].tex_coord.y + c[3].tex_coord.y, c[1].tex_coord.y + c[2].tex_coord.y);
 }
 
-void blitTurned(SDL_Surface& target, const Texture& texture, const SDL_Vertex (&c)[4]) {
+void blitQuad(SDL_Surface& target, const Texture& texture, const SDL_Vertex (&c)[4]) {
+    if (blitUpright(target, texture, c)) return;
     const float ax = c[1].position.x - c[0].position.x, ay = c[1].position.y - c[0].position.y;
     const float bx = c[2].position.x - c[0].position.x, by = c[2].position.y - c[0].position.y;
     const float det = ax * by - ay * bx;
