@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "base/Log.h"
+#include "base/ReleasePool.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,10 @@ void captureLog() {
 
 void startInput() {
     lastLogLine().clear();
+}
+
+void endInput() {
+    spoke::ReleasePool::shared().drain();
 }
 
 } // namespace fuzz

@@ -20,6 +20,10 @@ std::string printable(const std::string& bytes);
 // Each input starts with no log line said.
 void startInput();
 
+// Releases what the input handed to the release pool, as the end of a frame does: without it the
+// pool keeps every object of every input until the fuzzer runs out of memory.
+void endInput();
+
 // A folder of this process's own under the temporary folder ($TMPDIR), made on first use and
 // removed at exit; harnesses write their input there when the reader under test takes a file.
 const std::string& scratchFolder();

@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     system->draw(list, spoke::Transform::identity());
     if (list.quadCount() != system->liveParticleCount()) fuzz::fail("a live particle was not drawn");
+    fuzz::endInput();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -64,15 +65,30 @@ void checkRunnable(const ScriptCommand& c) {
     if (c.kind == Kind::Wait && c.frames < 0) fuzz::fail("a wait back in time", line);
 }
 
+// The numbers of the lines that hold a NUL byte.
+std::set<int> linesWithNul(const std::string& script) {
+    std::set<int> lines;
+    std::istringstream in(script);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.find('\0') != std::string::npos) lines.insert(number);
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    const std::set<int> withNul = linesWithNul(script);
+    std::istringstream in(script);
     int lastLine = 0;
     for (const ScriptCommand& c : launcher::parseScript(in)) {
         if (c.line <= lastLine) fuzz::fail("commands out of line order", std::to_string(c.line));
         lastLine = c.line;
         if (c.kind != Kind::Invalid) {
+            if (withNul.count(c.line)) fuzz::fail("a line with a NUL byte was run", lineOf(c));
             checkRunnable(c);
         } else if (c.message.rfind("line " + std::to_string(c.line) + ": ", 0) != 0) {
             fuzz::fail("a refused line without its number", c.message);

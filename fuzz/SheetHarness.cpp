@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cache.addSheet(path) != cache.hasSheet(path)) fuzz::fail("a sheet is kept though it was refused");
     cache.removeSheet(path);
     if (cache.frameCount() != 0) fuzz::fail("frames stay after their sheet is removed");
+    fuzz::endInput();
     return 0;
 }

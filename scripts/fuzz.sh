@@ -3,6 +3,8 @@
 # runs each for SECONDS: the sprite-sheet plist, the particle description, the headless script
 # and the settings store. A harness goes on past a finding, so one run collects every kind it
 # meets; each finding is kept under build/fuzz/findings/<reader>/ and named with what it broke.
+# A job that crashed, ran out of memory or hung counts as a finding even when it left no input
+# behind, and a reader's whole run is cut off when it outlives its time by JOB_GRACE seconds.
 # Exits non-zero when any harness found anything.
 #
 #   scripts/fuzz.sh SECONDS [READER...]    (readers: sheet particle script store; default all)
@@ -14,6 +16,11 @@ cd "$ROOT"
 READERS=(sheet particle script store)
 # One input that takes longer than this is a hang.
 INPUT_TIMEOUT=10
+# A reader's run that goes this long past its time is a hang of the fuzzer itself (a job stuck
+# where libFuzzer's own timer cannot reach it): it is stopped and counted as a finding.
+JOB_GRACE=120
+# Memory one job may take before it counts as out of memory (libFuzzer's default, said aloud).
+RSS_LIMIT_MB=2048
 
 if (($# < 1)) || ! [[ "$1" =~ ^[0-9]+$ ]] || (($1 < 1)); then
     echo "usage: scripts/fuzz.sh SECONDS [READER...]   (readers: ${READERS[*]})" >&2
@@ -83,24 +90,47 @@ for reader in "${READERS[@]}"; do
 
     echo "== fuzz $reader: ${SECONDS_EACH} s"
     # Fork mode with the ignore flags: a finding is written out and the run goes on.
-    (cd "$SCRATCH" && TMPDIR="$SCRATCH" "$ROOT/$harness" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
-        -ignore_ooms=1 -max_total_time="$SECONDS_EACH" -timeout="$INPUT_TIMEOUT" \
+    status=0
+    (cd "$SCRATCH" && TMPDIR="$SCRATCH" timeout --kill-after=30 $((SECONDS_EACH + JOB_GRACE)) \
+        "$ROOT/$harness" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+        -max_total_time="$SECONDS_EACH" -timeout="$INPUT_TIMEOUT" -rss_limit_mb="$RSS_LIMIT_MB" \
         -artifact_prefix="$ROOT/$findings/" "${dict[@]}" \
-        "$ROOT/$corpus" "$seeds") >"$log" 2>&1 || true
+        "$ROOT/$corpus" "$seeds") >"$log" 2>&1 || status=$?
 
     executions=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
     shopt -s nullglob
     found=("$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*)
     shopt -u nullglob
-    echo "   executions: ${executions:-0}, corpus: $(find "$corpus" -type f | wc -l) inputs, findings: ${#found[@]}"
+    # What the jobs went through, as fork mode counts it: a job that ran out of memory after many
+    # inputs (a leak across inputs) leaves no input that shows it, but it is counted here.
+    job_faults=$(grep -oE 'oom/timeout/crash: [0-9]+/[0-9]+/[0-9]+' "$log" | tail -1 | grep -oE '[0-9]+/[0-9]+/[0-9]+' || true)
+    faults=0
+    if [[ -n "$job_faults" ]]; then
+        IFS=/ read -r ooms timeouts crashes <<<"$job_faults"
+        faults=$((ooms + timeouts + crashes))
+        ((faults == 0)) || echo "   jobs: $ooms out of memory, $timeouts hung, $crashes crashed"
+    fi
+    unexplained=$((faults > ${#found[@]} ? faults - ${#found[@]} : 0))
+    ((unexplained == 0)) || echo "   - $unexplained job faults without an input (see $log)"
+    # The fuzzer itself cut off, or ending with a status of its own: a finding too.
+    stuck=0
+    if ((status == 124 || status == 137)); then
+        stuck=1
+        echo "   - hang: the run went ${JOB_GRACE} s past its time and was stopped (see $log)"
+    elif ((status != 0)) && ((${#found[@]} + unexplained == 0)); then
+        stuck=1
+        echo "   - the fuzzer ended with status $status and no input (see $log)"
+    fi
+    count=$((${#found[@]} + unexplained + stuck))
+    echo "   executions: ${executions:-0}, corpus: $(find "$corpus" -type f | wc -l) inputs, findings: $count"
     # Findings of one kind (their numbers aside), counted, with one input that shows it.
     for input in "${found[@]}"; do
         printf '%s\t%s\n' "$(finding_of "$harness" "$input")" "$input"
     done | sort | awk -F'\t' '{ kind = $1; gsub(/[0-9]+/, "N", kind); n[kind]++
             if (!(kind in example)) { example[kind] = $3; detail[kind] = $2 } }
         END { for (k in n) printf "   - %d x %s\n       e.g. %s %s\n", n[k], k, example[k], detail[k] }'
-    SUMMARY+=("$reader: ${executions:-0} executions, ${#found[@]} findings")
-    total_findings=$((total_findings + ${#found[@]}))
+    SUMMARY+=("$reader: ${executions:-0} executions, $count findings")
+    total_findings=$((total_findings + count))
 done
 
 echo "== fuzz summary"

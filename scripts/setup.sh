@@ -23,6 +23,8 @@ PACKAGES=(
     openjdk-17-jdk-headless
     # tests and benchmarks (DejaVu Sans: a font with kerning pairs, which the game's has not)
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+    # a German locale (decimal comma) that the locale tests build with localedef
+    locales
     # the asset generator: drawing, the game's font, MP3 encoding
     python3 python3-pil fonts-quicksand lame
     # headless and windowed runs without a real display

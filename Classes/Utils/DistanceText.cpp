@@ -1,5 +1,7 @@
 #include "Utils/DistanceText.h"
 
+#include "base/ClassicNumbers.h"
+
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +30,7 @@ void writeDistanceText(float hundredths, char (&text)[kDistanceTextSize]) {
     const double metres = static_cast<double>(hundredths / 100.0f);
     const double scaled = metres * 100.0;
     if (!std::isfinite(scaled) || std::abs(scaled) >= kLargestWhole || std::fegetround() != FE_TONEAREST) {
+        const spoke::ClassicNumbers classic;
         std::snprintf(text, sizeof text, "%.2lf %s", metres, kDistanceUnit);
         return;
     }

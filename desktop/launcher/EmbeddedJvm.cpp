@@ -7,13 +7,19 @@
 #include "launcher/HostRequests.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <glob.h>
 #include <iterator>
 #include <jni.h>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -86,15 +92,97 @@ std::vector<std::string> libjvmCandidates() {
     return found;
 }
 
-// A JVM cannot be unloaded, so the library stays open for the life of the process.
-void* openLibjvm(std::string& path) {
+// A JVM cannot be unloaded, so the library stays open for the life of the process. A candidate
+// that is there but will not load is remembered with the loader's words, so that a file that is
+// no library is named rather than reported as no JDK at all.
+void* openLibjvm(std::string& path, std::string& refused) {
     for (const std::string& candidate : libjvmCandidates()) {
         if (void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             path = candidate;
             return library;
         }
+        const char* why = dlerror();
+        if (refused.empty() && access(candidate.c_str(), F_OK) == 0)
+            refused = candidate + " will not load as a library (" + (why ? why : "no reason given") + ")";
     }
     return nullptr;
+}
+
+// What the JVM says and does while it starts. A JVM that cannot start prints why and ends the
+// process itself (it calls exit or abort); the hooks below keep that from ending the game: they
+// note why and park the thread that is starting the JVM for good, and the launcher runs on
+// without the host. Once the JVM has started, the hooks leave its exits to it.
+struct StartWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool starting = false;
+    // The JVM's exit or abort hook ran while starting.
+    bool gaveUp = false;
+    // The starting thread is done, with a host or without.
+    bool done = false;
+    bool ready = false;
+    // The JVM's own lines while starting, and the launcher's reason when it was not the JVM's.
+    std::string said;
+    std::string reason;
+};
+
+StartWatch& watch() {
+    // Never destroyed: a parked starting thread may still hold it when the process ends.
+    static auto* w = new StartWatch;
+    return *w;
+}
+
+jint JNICALL jvmPrints(FILE* stream, const char* format, va_list args) {
+    StartWatch& w = watch();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.starting) {
+            char text[1024];
+            const int n = std::vsnprintf(text, sizeof text, format, args);
+            w.said += text;
+            return n;
+        }
+    }
+    return std::vfprintf(stream, format, args);
+}
+
+[[noreturn]] void parkForGood() {
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(24));
+}
+
+void gaveUp(const std::string& how) {
+    StartWatch& w = watch();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (!w.starting) return;
+        w.gaveUp = true;
+        w.reason = how;
+        w.starting = false;
+    }
+    w.changed.notify_all();
+    parkForGood();
+}
+
+void JNICALL jvmExits(jint code) {
+    gaveUp("it exited with status " + std::to_string(code));
+}
+
+void JNICALL jvmAborts() {
+    gaveUp("it aborted");
+}
+
+// The JVM's lines while starting, on one line: "Picked up ..." notes are left out, the rest is
+// joined with "; ".
+std::string saidOnOneLine(const std::string& said) {
+    std::istringstream lines(said);
+    std::string joined;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.rfind("Picked up ", 0) == 0) continue;
+        if (!joined.empty()) joined += "; ";
+        joined += line;
+    }
+    return joined;
 }
 
 std::string hostClassPath() {
@@ -193,20 +281,79 @@ void loadGameLibrary(JNIEnv* env, jclass host) {
     if (javaPath) env->DeleteLocalRef(javaPath);
 }
 
-// Finds the host class and wires it to the bridge and the trace; false, with one log line, when
-// the class is missing or will not take its native method.
-bool prepareHost(JavaVM* vm, JNIEnv* env) {
+// The pending exception as Java prints it ("java.lang.ClassFormatError: ..."), with its cause
+// when it has one; the exception is cleared.
+std::string pendingException(JNIEnv* env) {
+    jthrowable thrown = env->ExceptionOccurred();
+    if (!thrown) return "";
+    env->ExceptionClear();
+    std::string text;
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID toString =
+        throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID getCause =
+        throwable ? env->GetMethodID(throwable, "getCause", "()Ljava/lang/Throwable;") : nullptr;
+    for (jthrowable at = thrown; at && toString && getCause && text.size() < 1000;) {
+        auto said = static_cast<jstring>(env->CallObjectMethod(at, toString));
+        std::string one;
+        if (env->ExceptionCheck() || !copyText(env, said, one)) break;
+        if (said) env->DeleteLocalRef(said);
+        text += (text.empty() ? "" : ", caused by ") + one;
+        auto cause = static_cast<jthrowable>(env->CallObjectMethod(at, getCause));
+        if (env->ExceptionCheck() || env->IsSameObject(cause, at)) break;
+        if (at != thrown) env->DeleteLocalRef(at);
+        at = cause;
+    }
+    env->ExceptionClear();
+    if (throwable) env->DeleteLocalRef(throwable);
+    env->DeleteLocalRef(thrown);
+    return text.empty() ? "an exception that cannot be described" : text;
+}
+
+// The class path entries that are files but no jar: the JVM passes over them without a word.
+std::string brokenJars(const std::string& classPath) {
+    std::istringstream entries(classPath);
+    std::string broken;
+    for (std::string entry; std::getline(entries, entry, ':');) {
+        std::error_code error;
+        if (entry.empty() || !std::filesystem::is_regular_file(entry, error)) continue;
+        char magic[4] = {};
+        FILE* file = std::fopen(entry.c_str(), "rb");
+        const bool read = file && std::fread(magic, 1, sizeof magic, file) == sizeof magic;
+        if (file) std::fclose(file);
+        if (read && std::memcmp(magic, "PK\x03\x04", sizeof magic) == 0) continue;
+        broken += (broken.empty() ? "" : ", ") + entry;
+    }
+    return broken;
+}
+
+// Why the host class could not be found: a class that is missing, one that fails to load or
+// whose static initialiser throws, named with what Java said.
+std::string hostClassTrouble(JNIEnv* env) {
+    const std::string thrown = pendingException(env);
+    const std::string classPath = hostClassPath();
+    const std::string broken = brokenJars(classPath);
+    if (!broken.empty()) return "the class path " + classPath + " holds files that are no jar: " + broken;
+    if (thrown.rfind("java.lang.NoClassDefFoundError: " + std::string(kHostClass), 0) == 0 ||
+        thrown.rfind("java.lang.ClassNotFoundException", 0) == 0)
+        return "no host class " + std::string(kHostClass) + " on the class path " + classPath;
+    if (thrown.rfind("java.lang.ExceptionInInitializerError", 0) == 0)
+        return "the static initialiser of the host class " + std::string(kHostClass) + " threw: " + thrown;
+    return "the host class " + std::string(kHostClass) + " failed to load: " + thrown;
+}
+
+// Finds the host class and wires it to the bridge and the trace; false, with the reason, when
+// the class is missing, fails to load or will not take its native method.
+bool prepareHost(JavaVM* vm, JNIEnv* env, std::string& reason) {
     jclass host = env->FindClass(kHostClass);
     if (!host) {
-        spoke::jni::clearException(env);
-        spoke::log("embedded JVM: no host class %s on the class path %s", kHostClass,
-                   hostClassPath().c_str());
+        reason = hostClassTrouble(env);
         return false;
     }
     if (!registerLauncherNatives(env, host)) {
         env->DeleteLocalRef(host);
-        spoke::log("embedded JVM: the host class %s lacks the traceBridge, uptimeMillis or finishGame method",
-                   kHostClass);
+        reason = "the host class " + std::string(kHostClass) +
+                 " lacks the traceBridge, uptimeMillis or finishGame method";
         return false;
     }
     spoke::jni::setJavaVM(vm);
@@ -216,19 +363,15 @@ bool prepareHost(JavaVM* vm, JNIEnv* env) {
     return true;
 }
 
-bool startJvm(const std::string& dataFolder) {
-    std::string libjvmPath;
-    void* libjvm = openLibjvm(libjvmPath);
-    if (!libjvm) {
-        spoke::log("embedded JVM: no JDK found (JAVA_HOME, java or javac on PATH, /usr/lib/jvm); "
-                   "the bridge calls do nothing");
-        return false;
-    }
-    auto create = reinterpret_cast<CreateJavaVm>(dlsym(libjvm, "JNI_CreateJavaVM"));
-    std::vector<std::string> options = vmOptions(dataFolder);
+// Creates the JVM and readies the host, on the thread that calls it (which the JVM's exit and
+// abort hooks may park for good); leaves the thread detached from the JVM. False with the reason.
+bool createAndPrepare(CreateJavaVm create, std::vector<std::string> options, std::string& reason) {
     std::vector<JavaVMOption> vmOptions;
     for (std::string& option : options)
         vmOptions.push_back({option.data(), nullptr});
+    vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrints)});
+    vmOptions.push_back({const_cast<char*>("exit"), reinterpret_cast<void*>(&jvmExits)});
+    vmOptions.push_back({const_cast<char*>("abort"), reinterpret_cast<void*>(&jvmAborts)});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(vmOptions.size());
@@ -236,19 +379,78 @@ bool startJvm(const std::string& dataFolder) {
     args.ignoreUnrecognized = JNI_TRUE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    if (!create || create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        spoke::log("embedded JVM: the JVM of %s did not start; the bridge calls do nothing",
-                   libjvmPath.c_str());
+    const jint created = create(&vm, reinterpret_cast<void**>(&env), &args);
+    if (created != JNI_OK) {
+        reason = "JNI_CreateJavaVM answered " + std::to_string(created);
         return false;
     }
-    if (!prepareHost(vm, env)) {
+    if (!prepareHost(vm, env, reason)) {
         vm->DestroyJavaVM();
         return false;
     }
+    vm->DetachCurrentThread();
     gVm = vm;
-    spoke::logDebug("embedded JVM: %s with the host classes in %s", libjvmPath.c_str(),
-                    hostClassPath().c_str());
     return true;
+}
+
+bool startJvm(const std::string& dataFolder) {
+    std::string libjvmPath;
+    std::string refused;
+    void* libjvm = openLibjvm(libjvmPath, refused);
+    if (!libjvm && !refused.empty()) {
+        spoke::log("embedded JVM: %s; the game runs on without the host", refused.c_str());
+        return false;
+    }
+    if (!libjvm) {
+        spoke::log("embedded JVM: no JDK found (JAVA_HOME, java or javac on PATH, /usr/lib/jvm); "
+                   "the game runs on without the host");
+        return false;
+    }
+    auto create = reinterpret_cast<CreateJavaVm>(dlsym(libjvm, "JNI_CreateJavaVM"));
+    if (!create) {
+        spoke::log("embedded JVM: %s has no JNI_CreateJavaVM, so it is no JVM library; the game runs on "
+                   "without the host",
+                   libjvmPath.c_str());
+        return false;
+    }
+    StartWatch& w = watch();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.starting = true;
+    }
+    // On a thread of its own, which the hooks may park for good while this one goes on.
+    std::thread([create, options = vmOptions(dataFolder)]() mutable {
+        std::string reason;
+        const bool ready = createAndPrepare(create, std::move(options), reason);
+        StartWatch& w = watch();
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.starting = false;
+            w.done = true;
+            w.ready = ready;
+            w.reason = reason;
+        }
+        w.changed.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.done || w.gaveUp; });
+    if (w.ready) {
+        // What the JVM printed as it started (a "Picked up" note) still reaches the console.
+        std::fputs(w.said.c_str(), stderr);
+        spoke::logDebug("embedded JVM: %s with the host classes in %s", libjvmPath.c_str(),
+                        hostClassPath().c_str());
+        return true;
+    }
+    const std::string said = saidOnOneLine(w.said);
+    if (w.gaveUp) {
+        spoke::log(
+            "embedded JVM: the JVM of %s gave up while starting (%s): %s; the game runs on without the host",
+            libjvmPath.c_str(), w.reason.c_str(), said.empty() ? "it said nothing" : said.c_str());
+    } else {
+        spoke::log("embedded JVM: %s%s%s; the game runs on without the host", w.reason.c_str(),
+                   said.empty() ? "" : " (the JVM said: ", said.empty() ? "" : (said + ")").c_str());
+    }
+    return false;
 }
 
 } // namespace
@@ -269,9 +471,8 @@ void beginEmbeddedJvmStart(const std::string& dataFolder) {
     spoke::jni::holdCalls();
     gStartEnded = false;
     gStarting = std::thread([dataFolder] {
-        // The thread that creates the JVM is attached to it; it leaves before it ends, and the
-        // main thread attaches itself at its first bridge call.
-        if (startEmbeddedJvm(dataFolder)) gVm->DetachCurrentThread();
+        // The main thread attaches itself to the JVM at its first bridge call.
+        startEmbeddedJvm(dataFolder);
         gStartEnded = true;
     });
 }
@@ -287,6 +488,13 @@ bool finishEmbeddedJvmStart() {
 }
 
 void stopEmbeddedJvm() {
+    if (!gStartEnded) {
+        // A host whose start never ends (a class initialiser that waits for good) must not keep
+        // the game from ending: the start is left to the end of the process, its calls unmade.
+        spoke::log("embedded JVM: still starting as the game ends; the host is left behind");
+        gStarting.detach();
+        return;
+    }
     finishEmbeddedJvmStart();
     if (gState != State::Running) return;
     spoke::jni::rememberClassLoader(nullptr, nullptr);

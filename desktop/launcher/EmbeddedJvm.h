@@ -8,8 +8,10 @@ namespace launcher {
 // environment overrides the built-in path), lets the host keep its files in dataFolder, routes the
 // host's bridge reports to the trace, answers its clock and its finish requests (HostRequests.h)
 // and has the host load the game's native library so that its JNI_OnLoad runs as on a phone.
-// Answers true when the host is ready (also when it already was);
-// false, with one log line, when there is no JDK or no host class: the bridge calls then do nothing.
+// Answers true when the host is ready (also when it already was); false, with one log line that
+// names the cause, when there is no JDK, the libjvm is no library, the JVM gives up while starting
+// (it would end the process; its exit and abort hooks keep it from that) or the host class is
+// missing or fails to load: the bridge calls then do nothing and the game runs on.
 // A process gets one JVM: after stopEmbeddedJvm, or after a failed start, it answers false.
 bool startEmbeddedJvm(const std::string& dataFolder);
 
@@ -26,7 +28,9 @@ bool embeddedJvmStartEnded();
 // whether the host is ready. Call from the main thread; without a start begun it only answers.
 bool finishEmbeddedJvmStart();
 
-// Takes the JVM away from the bridge and shuts it down; does nothing when none is running.
+// Takes the JVM away from the bridge and shuts it down; does nothing when none is running. A start
+// still under way is left to the end of the process (the calls that wait are never made), so a
+// host that never gets ready cannot keep the game from ending.
 void stopEmbeddedJvm();
 
 } // namespace launcher

@@ -4,6 +4,7 @@
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GraphicsDriver.h"
 #include "launcher/HostRequests.h"
+#include "launcher/OutputFailures.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
 
@@ -108,7 +109,11 @@ void GameWindow::screenshot(const std::string& dir) {
     std::snprintf(name, sizeof name, "window_%06llu.png",
                   static_cast<unsigned long long>(spoke::SceneRunner::shared().frameNumber()));
     const std::string file = (std::filesystem::path(dir) / name).string();
-    if (renderer_->savePng(file)) consoleLine("screenshot: %s", file.c_str());
+    if (renderer_->savePng(file)) {
+        consoleLine("screenshot: %s", file.c_str());
+    } else {
+        outputFailed("screenshot: " + file + " could not be written");
+    }
 }
 
 } // namespace launcher

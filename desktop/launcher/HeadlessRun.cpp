@@ -1,8 +1,8 @@
 #include "launcher/HeadlessRun.h"
 
-#include "base/Log.h"
 #include "launcher/HostRequests.h"
 #include "launcher/ScriptPlayer.h"
+#include "launcher/StopSignals.h"
 #include "runtime/SceneRunner.h"
 
 #include <cmath>
@@ -10,6 +10,14 @@
 #include <utility>
 
 namespace launcher {
+namespace {
+
+// The host finished the app, or a stop signal came.
+bool runEnds() {
+    return quitRequested() || StopSignals::received() != 0;
+}
+
+} // namespace
 
 void writeLeadingStores(std::vector<ScriptCommand>& script) {
     std::size_t count = 0;
@@ -25,7 +33,7 @@ int runHeadless(const HeadlessPlan& plan) {
     });
     float nextDelta = kHeadlessFrameSeconds;
     auto runFrame = [&runner, &plan, &nextDelta] {
-        if (quitRequested()) return;
+        if (runEnds()) return;
         const float dt = std::exchange(nextDelta, kHeadlessFrameSeconds);
         if (plan.beforeFrame) plan.beforeFrame(dt);
         runner.frame(dt);
@@ -33,16 +41,15 @@ int runHeadless(const HeadlessPlan& plan) {
         if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05ld", done);
-            if (!writeScreenshot(plan.screenshotDir, name))
-                spoke::log("screenshot %s could not be written to %s", name, plan.screenshotDir.c_str());
+            writeScreenshot(plan.screenshotDir, name);
         }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
     script.setDeltaHandler([&nextDelta](float seconds) { nextDelta = seconds; });
-    for (std::size_t i = 0; i < plan.script.size() && !quitRequested(); ++i)
+    for (std::size_t i = 0; i < plan.script.size() && !runEnds(); ++i)
         script.play(plan.script[i]);
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);
-    while (static_cast<long>(runner.frameNumber()) < total && !quitRequested())
+    while (static_cast<long>(runner.frameNumber()) < total && !runEnds())
         runFrame();
     setHostClock(nullptr);
     return script.failedLines();

@@ -1,6 +1,8 @@
 #include "launcher/InputRecorder.h"
 
+#include "base/Log.h"
 #include "launcher/NumberText.h"
+#include "launcher/OutputFailures.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -46,6 +48,8 @@ InputRecorder* InputRecorder::active() {
 bool InputRecorder::open(const std::string& path, int frameWidth, int frameHeight) {
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
+    path_ = path;
+    cutShort_ = false;
     out_ << "# recorded by unicycle --record; replay with\n"
          << "# unicycle --headless --size " << frameWidth << 'x' << frameHeight
          << " --script FILE, from the data folder the run started with\n";
@@ -59,6 +63,17 @@ void InputRecorder::close() {
     if (!out_.is_open()) return;
     catchUp();
     out_.close();
+    checkWhole();
+    if (!cutShort_) return;
+    // A recording cut short would replay to another trace.
+    const std::string renamed = markIncomplete(path_);
+    if (!renamed.empty()) spoke::log("recording: what was written is kept as %s", renamed.c_str());
+}
+
+void InputRecorder::checkWhole() {
+    if (out_ || cutShort_) return;
+    cutShort_ = true;
+    outputFailed("recording: " + path_ + " could not be written whole; the recording is incomplete");
 }
 
 InputRecorder::~InputRecorder() {
@@ -98,6 +113,7 @@ void InputRecorder::line(const std::string& text) {
     out_ << text << '\n';
     // Flushed line by line: a run that crashes keeps what led up to it.
     out_.flush();
+    checkWhole();
 }
 
 void InputRecorder::catchUp() {

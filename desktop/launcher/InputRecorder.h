@@ -13,7 +13,8 @@ namespace launcher {
 // foreground, store writes, each on the frame it came, with `wait` lines between frames. A
 // window run also writes each frame's delta time before the frame. Whoever gives an input
 // (the window, the script player, the autopilot) reports it through `active()`, so nothing is
-// recorded while no recorder is open.
+// recorded while no recorder is open. A file that cannot be written whole is an output failure,
+// and is renamed at the close to say it is incomplete.
 class InputRecorder {
   public:
     // The recorder taking inputs now, or null.
@@ -40,8 +41,12 @@ class InputRecorder {
     // Writes the wait up to the current frame, then the line.
     void line(const std::string& text);
     void catchUp();
+    // Once the file has failed a write: an output failure (OutputFailures.h), said once.
+    void checkWhole();
 
     std::ofstream out_;
+    std::string path_;
+    bool cutShort_ = false;
     uint64_t writtenUpTo_ = 0; // the frame the next line belongs to, as far as the file knows
 };
 

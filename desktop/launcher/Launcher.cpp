@@ -12,6 +12,8 @@
 #include "launcher/HeadlessRun.h"
 #include "launcher/HostRequests.h"
 #include "launcher/InputRecorder.h"
+#include "launcher/OutputFailures.h"
+#include "launcher/StopSignals.h"
 #include "launcher/TraceFile.h"
 #include "runtime/Application.h"
 #include "runtime/SceneRunner.h"
@@ -19,8 +21,10 @@
 #include "storage/SettingsStore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace launcher {
@@ -103,6 +107,8 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
         std::fprintf(stderr, "unicycle: no surface to draw on\n");
         return kExitLaunchFailed;
     }
+    std::optional<StopSignals> stopSignals;
+    if (headless) stopSignals.emplace();
     // A player at the window needs what went wrong, not what the code is doing.
     if (!headless && !o.verbose) spoke::setLowestLogPriority(spoke::LogPriority::Warn);
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
@@ -143,9 +149,18 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
     if (failedLines > 0) {
         std::fprintf(stderr, "unicycle: %d script line%s could not be run (each is reported above)\n",
                      failedLines, failedLines == 1 ? "" : "s");
-        return kExitScriptLinesFailed;
     }
-    return kExitOk;
+    const int failedOutputs = outputFailureCount();
+    if (failedOutputs > 0) {
+        std::fprintf(stderr, "unicycle: %d output%s could not be written whole (each is reported above)\n",
+                     failedOutputs, failedOutputs == 1 ? "" : "s");
+    }
+    if (const int signal = StopSignals::received()) {
+        std::fprintf(stderr, "unicycle: ended by signal %d (%s)\n", signal, strsignal(signal));
+        return kExitSignalled + signal;
+    }
+    if (failedOutputs > 0) return kExitOutputFailed;
+    return failedLines > 0 ? kExitScriptLinesFailed : kExitOk;
 }
 
 } // namespace
@@ -154,6 +169,7 @@ int launch(const Options& o, void (*makeApplication)()) {
     // The desktop stands in for the phone: the game takes its Android paths.
     spoke::setTargetPlatform(spoke::Platform::Android);
     resetHostRequests();
+    resetOutputFailures();
     HeadlessPlan plan;
     plan.frames = o.frames;
     plan.screenshotDir = o.screenshotDir.empty() ? kDefaultScreenshotDir : o.screenshotDir;

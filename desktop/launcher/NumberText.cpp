@@ -1,5 +1,7 @@
 #include "launcher/NumberText.h"
 
+#include "base/ClassicNumbers.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@ template <typename Whole> bool parseWhole(const std::string& text, Whole& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
+    const spoke::ClassicNumbers classic;
     Whole value = 0;
     if constexpr (std::is_same_v<Whole, long>) {
         value = std::strtol(text.c_str(), &end, 10);
@@ -35,6 +38,7 @@ bool parseLong(const std::string& text, long long& out) {
 
 std::string exactFloatText(float value) {
     char text[32];
+    const spoke::ClassicNumbers classic;
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
 }

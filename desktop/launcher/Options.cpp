@@ -142,7 +142,11 @@ std::string usageText() {
            "\n"
            "Exit status: 0 when the run went through, 1 when the game could not start, 2 for bad\n"
            "arguments (including a script that cannot be read, or a trace or recording that cannot be\n"
-           "written), 3 when script lines could not be run (the run still goes to its end).\n";
+           "written), 3 when script lines could not be run (the run still goes to its end), 4 when\n"
+           "an output asked for (the trace, the recording, a screenshot) could not be written whole\n"
+           "(the run still goes to its end; a cut-short trace or recording is renamed FILE.incomplete),\n"
+           "128 + N when signal N (SIGTERM, SIGINT) ended a headless run (it ends cleanly after the\n"
+           "frame under way: settings flushed, trace and recording closed).\n";
 }
 
 } // namespace launcher

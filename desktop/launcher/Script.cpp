@@ -1,5 +1,6 @@
 #include "launcher/Script.h"
 
+#include "base/ClassicNumbers.h"
 #include "launcher/NumberText.h"
 #include "runtime/SceneRunner.h"
 
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace launcher {
@@ -19,10 +21,19 @@ using Kind = ScriptCommand::Kind;
 bool parseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    const spoke::ClassicNumbers classic;
     float value = std::strtof(text.c_str(), &end);
     if (*end != '\0' || !std::isfinite(value)) return false;
     out = value;
     return true;
+}
+
+// What separates words: every character isspace takes in the C locale, as the word reader
+// splits on them; a comment mark or a string value after any of them reads alike.
+constexpr const char* kBlanks = " \t\v\f\r";
+
+bool isBlank(char c) {
+    return c != '\0' && std::strchr(kBlanks, c) != nullptr;
 }
 
 bool isBoolText(const std::string& text) {
@@ -41,23 +52,23 @@ std::vector<std::string> words(const std::string& text) {
 std::string restAfterWords(const std::string& text, int count) {
     std::size_t pos = 0;
     for (int i = 0; i < count; ++i) {
-        pos = text.find_first_not_of(" \t", pos);
-        pos = text.find_first_of(" \t", pos);
+        pos = text.find_first_not_of(kBlanks, pos);
+        pos = text.find_first_of(kBlanks, pos);
         if (pos == std::string::npos) return "";
     }
-    pos = text.find_first_not_of(" \t", pos);
+    pos = text.find_first_not_of(kBlanks, pos);
     if (pos == std::string::npos) return "";
-    std::size_t end = text.find_last_not_of(" \t\r");
+    std::size_t end = text.find_last_not_of(kBlanks);
     return text.substr(pos, end - pos + 1);
 }
 
 // A '#' opens a comment when it starts the line, or starts a word and is not the start of a
 // tap step by index ("#0"), so "tap 1.#0 # the first item" reads as a tap and a comment.
 std::string withoutComment(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
+    std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos || text[first] == '#') return "";
     for (std::size_t i = first + 1; i < text.size(); ++i) {
-        bool startsWord = text[i - 1] == ' ' || text[i - 1] == '\t';
+        bool startsWord = isBlank(text[i - 1]);
         bool indexStep = i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
         if (text[i] == '#' && startsWord && !indexStep) return text.substr(0, i);
     }
@@ -130,8 +141,10 @@ ScriptCommand parseStore(ScriptCommand c, const std::string& text, const std::ve
 // lets a frame be (compared in float, the type a recorded delta was written from).
 ScriptCommand parseDelta(ScriptCommand c, const std::vector<std::string>& w) {
     const float longest = static_cast<float>(spoke::SceneRunner::kMaxDelta);
-    if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > longest)
+    if (w.size() != 2 || !parseFloat(w[1], c.seconds) || c.seconds < 0 || c.seconds > longest) {
+        const spoke::ClassicNumbers classic;
         return invalid(c, "delta wants the next frame's seconds, from 0 to " + std::to_string(longest));
+    }
     c.kind = Kind::Delta;
     return c;
 }
@@ -139,11 +152,13 @@ ScriptCommand parseDelta(ScriptCommand c, const std::vector<std::string>& w) {
 } // namespace
 
 std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int line) {
+    ScriptCommand c;
+    c.line = line;
+    // The readers below stop at a NUL, so the rest of the line would be dropped without a word.
+    if (raw.find('\0') != std::string::npos) return invalid(c, "a NUL byte in the line");
     const std::string text = withoutComment(raw);
     const std::vector<std::string> w = words(text);
     if (w.empty()) return std::nullopt;
-    ScriptCommand c;
-    c.line = line;
     const std::string& verb = w[0];
     auto bare = [&](Kind kind) {
         return w.size() == 1 ? (c.kind = kind, c) : invalid(c, verb + " takes nothing");

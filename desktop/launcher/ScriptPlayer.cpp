@@ -1,9 +1,11 @@
 #include "launcher/ScriptPlayer.h"
 
+#include "base/ClassicNumbers.h"
 #include "base/Log.h"
 #include "base/Trace.h"
 #include "launcher/InputRecorder.h"
 #include "launcher/NodeLookup.h"
+#include "launcher/OutputFailures.h"
 #include "launcher/TreeDump.h"
 #include "render/Renderer.h"
 #include "runtime/SceneRunner.h"
@@ -82,6 +84,7 @@ bool ScriptPlayer::store(const ScriptCommand& c) {
     if (c.kind != Kind::Store) return false;
     if (InputRecorder* recorder = InputRecorder::active()) recorder->store(c);
     spoke::SettingsStore& settings = spoke::SettingsStore::shared();
+    const spoke::ClassicNumbers classic;
     switch (c.storeKind) {
     case StoreKind::Bool:
         settings.setBool(c.storeKey, c.storeValue == "true");
@@ -101,11 +104,13 @@ bool ScriptPlayer::store(const ScriptCommand& c) {
 
 bool writeScreenshot(const std::string& dir, const std::string& name) {
     spoke::Renderer* renderer = spoke::SceneRunner::shared().renderer();
-    if (!renderer) return false;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::string file = (std::filesystem::path(dir) / (name + ".png")).string();
-    if (!renderer->savePng(file)) return false;
+    if (!renderer || !renderer->savePng(file)) {
+        outputFailed("screenshot: " + file + " could not be written");
+        return false;
+    }
     spoke::trace::Event("screenshot").add("file", file).emit();
     return true;
 }

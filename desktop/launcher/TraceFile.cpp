@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Trace.h"
+#include "launcher/OutputFailures.h"
 #include "runtime/SceneRunner.h"
 
 namespace launcher {
@@ -20,7 +21,7 @@ bool TraceFile::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     path_ = path;
-    shortWriteLogged_ = false;
+    cutShort_ = false;
     spoke::trace::setSink([this](const std::string& event, const std::string& fields) {
         write(traceLine(spoke::SceneRunner::shared().frameNumber(), event, fields));
     });
@@ -30,16 +31,22 @@ bool TraceFile::open(const std::string& path) {
 void TraceFile::write(const std::string& line) {
     const bool whole = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
     const bool flushed = std::fflush(file_) == 0;
-    if ((whole && flushed) || shortWriteLogged_) return;
-    shortWriteLogged_ = true;
-    spoke::log("trace: a line could not be written to %s; the trace is incomplete", path_.c_str());
+    if ((whole && flushed) || cutShort_) return;
+    cutShort_ = true;
+    outputFailed("trace: a line could not be written to " + path_ + "; the trace is incomplete");
 }
 
 void TraceFile::close() {
     if (!file_) return;
     spoke::trace::setSink(nullptr);
-    std::fclose(file_);
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    if (!closed && !cutShort_)
+        outputFailed("trace: " + path_ + " could not be closed whole; the trace is incomplete");
+    if (!closed || cutShort_) {
+        const std::string renamed = markIncomplete(path_);
+        if (!renamed.empty()) spoke::log("trace: what was written is kept as %s", renamed.c_str());
+    }
 }
 
 } // namespace launcher

@@ -12,7 +12,8 @@ std::string traceLine(uint64_t frame, const std::string& event, const std::strin
 // The trace file: while open it is the engine's trace sink, and every event becomes a line
 // stamped with the scene runner's frame number. Each line is flushed as it is written, so a
 // run that dies still leaves everything up to its last moment. A line that cannot be written
-// whole (a full disk) is logged, once a file, and the run goes on.
+// whole (a full disk) is an output failure (OutputFailures.h), said once a file; the run goes on,
+// and at the close the cut-short file is renamed to say it is incomplete.
 class TraceFile {
   public:
     TraceFile() = default;
@@ -30,7 +31,7 @@ class TraceFile {
 
     std::FILE* file_ = nullptr;
     std::string path_;
-    bool shortWriteLogged_ = false;
+    bool cutShort_ = false;
 };
 
 } // namespace launcher

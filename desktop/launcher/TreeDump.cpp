@@ -1,5 +1,6 @@
 #include "launcher/TreeDump.h"
 
+#include "base/ClassicNumbers.h"
 #include "base/Trace.h"
 #include "launcher/NodeLookup.h"
 #include "scene/Label.h"
@@ -18,6 +19,7 @@ void appendNumber(std::string& out, float value) {
         return;
     }
     char buf[32];
+    const spoke::ClassicNumbers classic;
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     out += buf;
 }

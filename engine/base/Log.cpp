@@ -1,5 +1,7 @@
 #include "base/Log.h"
 
+#include "base/ClassicNumbers.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -49,6 +51,7 @@ void write(const char* tag, LogPriority priority, const char* text) {
 // A line below the lowest priority shown is never formatted.
 void formatAndWrite(const char* tag, LogPriority priority, const char* fmt, va_list args) {
     if (priority < lowestPriority()) return;
+    const ClassicNumbers classic;
     char shortLine[kShortLine];
     va_list copy;
     va_copy(copy, args);

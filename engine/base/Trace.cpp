@@ -1,5 +1,7 @@
 #include "base/Trace.h"
 
+#include "base/ClassicNumbers.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -127,6 +129,7 @@ Event& Event::add(std::string_view key, double value) {
     if (!on_) return *this;
     if (!std::isfinite(value)) return addRaw(key, "null");
     char buf[32];
+    const ClassicNumbers classic;
     std::snprintf(buf, sizeof buf, "%.9g", value);
     return addRaw(key, buf);
 }

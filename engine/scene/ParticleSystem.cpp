@@ -1,5 +1,6 @@
 #include "scene/ParticleSystem.h"
 
+#include "base/ClassicNumbers.h"
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
 #include "render/DrawList.h"
@@ -126,6 +127,7 @@ bool numberOf(const pugi::xml_node& value, double* number) {
     }
     const char* text = value.text().as_string();
     char* end = nullptr;
+    const ClassicNumbers classic;
     *number = std::strtod(text, &end);
     while (end && std::isspace(static_cast<unsigned char>(*end)))
         ++end;
@@ -137,7 +139,7 @@ void setNumber(Description& d, const std::string& key, const pugi::xml_node& val
                const std::string& plistName) {
     const NumberSlot slot = slotOf(d, key);
     if (!slot.field) {
-        log("particle key ignored: %s", key.c_str());
+        log("particle key ignored: %s in %s", key.c_str(), plistName.c_str());
         return;
     }
     double number = 0;
@@ -198,7 +200,7 @@ std::shared_ptr<Description> loadDescription(const std::string& plistName) {
         } else if (name == "textureFile") {
             fileName = value.text().as_string();
         } else {
-            log("particle key ignored: %s", name.c_str());
+            log("particle key ignored: %s in %s", name.c_str(), plistName.c_str());
         }
     }
     attachTexture(*d, frameName, fileName, plistName);

@@ -1,5 +1,6 @@
 #include "scene/SpriteFrame.h"
 
+#include "base/ClassicNumbers.h"
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
 #include "render/Texture.h"
@@ -39,6 +40,7 @@ pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
 std::optional<Rect> parseRect(const char* text) {
     float x, y, w, h;
     char end = 0;
+    const ClassicNumbers classic;
     if (std::sscanf(text, " {{%f ,%f }, {%f ,%f }%c", &x, &y, &w, &h, &end) != 5 || end != '}')
         return std::nullopt;
     if (!(w >= 0 && h >= 0)) return std::nullopt;

@@ -34,7 +34,7 @@ class Run:
     """One headless run: the script's lines, then the trace as a list of events."""
 
     def __init__(self, lines, size="640x960", data_dir=None, name="run", frames=None, draw=None,
-                 shots=None, script=None, expect_status=0):
+                 shots=None, script=None, expect_status=0, env=None):
         os.makedirs(OUT, exist_ok=True)
         self.dir = tempfile.mkdtemp(prefix=name + "-", dir=OUT)
         self.data_dir = data_dir or os.path.join(self.dir, "data")
@@ -50,7 +50,8 @@ class Run:
             cmd += ["--frames", str(frames)]
         if draw is not None:
             cmd += ["--draw", draw]
-        self.proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        self.proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600,
+                                   env=None if env is None else {**os.environ, **env})
         if self.proc.returncode != expect_status:
             raise AssertionError(f"unicycle exited {self.proc.returncode}, not {expect_status}:\n"
                                  f"{self.proc.stderr[-4000:]}")

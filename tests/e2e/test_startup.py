@@ -1,4 +1,5 @@
-"""Start-up with a host that is slow to start: the game does not wait, and no call is lost."""
+"""Start-up with a host that is slow to start: the game does not wait, and no call is lost; with a
+JVM that fails while starting, the game plays on without the host."""
 import os
 import unittest
 
@@ -21,6 +22,25 @@ class SlowHostTest(GameTestCase):
         self.assertEqual(slow.bridge_args("setWindowSize"), [[320, 480]])
         self.assertEqual([e["method"] for e in slow.of("bridge")][:2], ["setWindowSize", "onSceneEnter"])
         self.assertEqual(slow.trace_bytes, quick.trace_bytes)
+
+
+
+class FailingJvmTest(GameTestCase):
+    def test_a_jvm_that_gives_up_while_starting_leaves_the_game_playing_without_the_host(self):
+        script = ["wait 2", f"tap {TITLE_START}", "wait 60", f"tap {PLAY_PAUSE}", "wait 5"]
+        for options, cause in (("-Xmx1k", "Too small maximum heap"),
+                               ("-javaagent:/nonexistent.jar", "agent library failed to init"),
+                               ("-XX:MaxMetaspaceSize=1k", "OutOfMemoryError: Metaspace")):
+            with self.subTest(options):
+                run = Run(script, name="failing_jvm", env={"JAVA_TOOL_OPTIONS": options})
+                self.assertEqual(run.errors(), [])
+                self.assertEqual(run.of("bridge"), [])
+                self.assertTrue(run.enters("GameScene"), "the game went on to the play screen")
+                said = [line for line in run.proc.stderr.splitlines() if line.startswith("embedded JVM:")]
+                self.assertEqual(len(said), 1, run.proc.stderr[-3000:])
+                self.assertIn(cause, said[0])
+                self.assertIn("the game runs on without the host", said[0])
+                run.cleanup()
 
 
 if __name__ == "__main__":

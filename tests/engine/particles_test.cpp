@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Regressions, ParticleRegressionTest, ::testing::ValuesI
                              return caseNameOf(info.param);
                          });
 
-// A number that is not one, or lies outside what its key can mean, keeps the default, and the
-// log names the key and the file.
+// A number that is not one, or lies outside what its key can mean, keeps the default, as does a
+// key the system cannot take; the log names the key and the file.
 TEST(ParticleSystemTest, ANumberOutOfItsRangeKeepsTheDefaultAndIsLogged) {
     struct Case {
         const char* what;
@@ -177,6 +177,8 @@ TEST(ParticleSystemTest, ANumberOutOfItsRangeKeepsTheDefaultAndIsLogged) {
         {"lifespan infinite", rate30 + "<key>lifespan</key><real>inf</real>\n", 30},
         {"more than the particle limit", rate30 + "<key>maxParticles</key><integer>20000</integer>\n", 30},
         {"end size below keep-the-start-size", rate30 + "<key>endSize</key><real>-2</real>\n", 30},
+        {"a number key given as text", rate30 + "<key>maxParticles</key><string>150</string>\n", 30},
+        {"a key the system does not know", rate30 + "<key>spin</key><real>3</real>\n", 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -251,6 +251,45 @@ TEST_F(SpriteFrameTest, MissingOrMalformedTextureIsLoggedByNameAndGivesNull) {
     EXPECT_EQ(TextureCache::shared().count(), 0u);
 }
 
+// A PNG's signature and IHDR chunk, declaring the size, with no pixel data behind them.
+std::string pngHeader(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((side >> shift) & 0xff);
+    // 8-bit RGBA, then a checksum the size check never reads.
+    bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    return bytes;
+}
+
+TEST_F(SpriteFrameTest, ImagesDeclaringMoreThanTheLargestSideAreRefusedUndecoded) {
+    useWrittenFiles();
+    struct Case {
+        const char* file;
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"side_8193.png", 8193, 1},          {"tall_8193.png", 1, 8193},
+        {"huge_30000.png", 30000, 30000},    {"huge_65535.png", 65535, 65535},
+        {"huge_100000.png", 100000, 100000}, {"huge_2p31.png", 0x80000000u, 0x80000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, pngHeader(c.width, c.height));
+        lines_.clear();
+        EXPECT_EQ(TextureCache::shared().texture(c.file), nullptr);
+        EXPECT_TRUE(logged(c.file));
+        EXPECT_TRUE(logged("more than 8192 on a side"));
+    }
+    // At the largest side the header passes and the decoder finds no pixels.
+    writeFile("side_8192.png", pngHeader(8192, 1));
+    lines_.clear();
+    EXPECT_EQ(TextureCache::shared().texture("side_8192.png"), nullptr);
+    EXPECT_TRUE(logged("side_8192.png"));
+    EXPECT_FALSE(logged("more than 8192"));
+    EXPECT_EQ(TextureCache::shared().count(), 0u);
+}
+
 struct BadSheet {
     const char* file;
     std::string content;   // empty: the file is not written
@@ -261,6 +300,7 @@ TEST_F(SpriteFrameTest, BadSheetIsLoggedByNameAndLeavesTheCacheUsable) {
     useWrittenFiles();
     writeTexture();
     writeFile("garbage.png", "this is not a picture");
+    writeFile("huge.png", pngHeader(30000, 30000));
     const FrameEntry inside{"inside_bad.png", "{{0,0},{8,8}}"};
     const BadSheet sheets[] = {
         {"missing.plist", "", nullptr},
@@ -268,6 +308,7 @@ TEST_F(SpriteFrameTest, BadSheetIsLoggedByNameAndLeavesTheCacheUsable) {
         {"not_a_sheet.plist", "<plist><dict><key>other</key><string>x</string></dict></plist>", nullptr},
         {"no_texture.plist", sheetXml("absent.png", {inside}), "absent.png"},
         {"garbage_texture.plist", sheetXml("garbage.png", {inside}), "garbage.png"},
+        {"huge_texture.plist", sheetXml("huge.png", {inside}), "huge.png"},
         {"outside.plist", sheetXml(kTexture, {inside, {"wide.png", "{{40,0},{32,32}}"}}), "wide.png"},
         {"negative.plist", sheetXml(kTexture, {inside, {"left.png", "{{-1,0},{8,8}}"}}), "left.png"},
         {"bad_rect.plist", sheetXml(kTexture, {inside, {"odd.png", "{{1,2},{3}"}}), "odd.png"},

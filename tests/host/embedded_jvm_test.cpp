@@ -307,6 +307,77 @@ TEST_F(EmbeddedJvmDeathTest, StartAnswersFalseWithoutAJdkOrAHostClass) {
     }
 }
 
+// A JVM that fails while starting would end the process itself: the start answers false, the
+// process runs on (the child reaches its own exit), and the log line names the cause.
+TEST_F(EmbeddedJvmDeathTest, AJvmThatFailsToStartLeavesTheProcessRunningAndSaysWhy) {
+    namespace fs = std::filesystem;
+    struct Failure {
+        const char* what;
+        // Sets the environment for the start, with files in the child's scratch folder.
+        std::function<void(const fs::path& folder)> arrange;
+        const char* logged;
+    };
+    auto write = [](const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const Failure failures[] = {
+        {"a heap too small", [](const fs::path&) { setenv("JAVA_TOOL_OPTIONS", "-Xmx1k", 1); },
+         "gave up while starting .*Too small maximum heap.*runs on without the host"},
+        {"an agent that is not there",
+         [](const fs::path&) { setenv("JAVA_TOOL_OPTIONS", "-javaagent:/nonexistent.jar", 1); },
+         "gave up while starting .*agent library failed to init"},
+        {"no room for classes",
+         [](const fs::path&) { setenv("JAVA_TOOL_OPTIONS", "-XX:MaxMetaspaceSize=1k", 1); },
+         "gave up while starting .*Metaspace"},
+        {"a broken jar",
+         [&](const fs::path& folder) {
+             write(folder / "host.jar", "no zip");
+             setenv("UNICYCLE_HOST_CLASSPATH", (folder / "host.jar").c_str(), 1);
+         },
+         "no jar: .*host.jar"},
+        {"a class file that is not one",
+         [&](const fs::path& folder) {
+             write(folder / (std::string(kHostClass) + ".class"), "no class");
+             setenv("UNICYCLE_HOST_CLASSPATH", folder.c_str(), 1);
+         },
+         "failed to load: java.lang.ClassFormatError"},
+        {"a static initialiser that throws",
+         [&](const fs::path& folder) {
+             write(folder / "src/HostActivity.java",
+                   "package com.brimly.unicycle;\n"
+                   "public final class HostActivity {\n"
+                   "    static { if (true) throw new IllegalStateException(\"no host today\"); }\n"
+                   "}\n");
+             const std::string javac = "javac -d '" + (folder / "classes").string() + "' '" +
+                                       (folder / "src/HostActivity.java").string() + "'";
+             if (std::system(javac.c_str()) != 0) std::exit(2);
+             setenv("UNICYCLE_HOST_CLASSPATH", (folder / "classes").c_str(), 1);
+         },
+         "static initialiser .* threw: .*IllegalStateException: no host today"},
+        {"a libjvm that is no library",
+         [&](const fs::path& folder) {
+             write(folder / "jdk/lib/server/libjvm.so", "no ELF");
+             setenv("JAVA_HOME", (folder / "jdk").c_str(), 1);
+         },
+         "libjvm.so will not load as a library"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        EXPECT_EXIT(
+            {
+                bool started = true;
+                {
+                    const scratch::ScratchFolder folder;
+                    failure.arrange(folder.path());
+                    started = launcher::startEmbeddedJvm(folder.file("data"));
+                }
+                std::exit(started ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), failure.logged);
+    }
+}
+
 TEST_F(EmbeddedJvmDeathTest, AStoppedJvmDoesNotStartAgain) {
     EXPECT_EXIT(
         {

@@ -1,5 +1,6 @@
 """The autopilot rides the game in a real window on a virtual X display; the recording of that
 window run replays headless to the same trace."""
+import json
 import os
 import shutil
 import signal
@@ -10,10 +11,11 @@ import unittest
 
 from window_under_xvfb import BIN, START_BUTTON_PIXEL, WAIT_SECONDS, start_xvfb
 
-# The window runs this many frames in all: the title, the fade and the ride. A loaded machine
-# under the sanitizers can take seconds before the title takes the player's click, so the budget
-# leaves room for that and still gives the autopilot several seconds of riding.
-WINDOW_FRAMES = 1200
+# The window rides this many frames after the run's start (or until the rider falls), then is
+# closed: the wait is for frames the game has run, read from the trace, not for wall time.
+RIDE_FRAMES = 300
+# A loaded machine under the sanitizers draws a software-rendered window's first frames slowly.
+SLOW_SECONDS = 240
 
 
 class AutopilotWindowTest(unittest.TestCase):
@@ -33,8 +35,8 @@ class AutopilotWindowTest(unittest.TestCase):
     def x(self, *cmd):
         return subprocess.run(list(cmd), env=self.env, capture_output=True, text=True)
 
-    def until(self, probe, what):
-        deadline = time.monotonic() + WAIT_SECONDS
+    def until(self, probe, what, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             result = probe()
             if result:
@@ -42,7 +44,7 @@ class AutopilotWindowTest(unittest.TestCase):
             if getattr(self, "game", None) and self.game.poll() is not None:
                 self.fail(f"the game exited with {self.game.returncode} while waiting for {what}")
             time.sleep(0.05)
-        self.fail(f"no {what} after {WAIT_SECONDS} s")
+        self.fail(f"no {what} after {seconds} s")
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -62,11 +64,20 @@ class AutopilotWindowTest(unittest.TestCase):
         time.sleep(0.5)
         return self.seen('"class":"GameScene"')
 
+    def ride_over(self):
+        """True once the rider has fallen, or the window has run RIDE_FRAMES frames since the start."""
+        # The line the game is writing may not be whole yet.
+        events = [json.loads(line) for line in self.trace("window.jsonl") if line.endswith("}")]
+        starts = [e["frame"] for e in events if e.get("op") == "playEffect" and e.get("file") == "SE_Cheer.mp3"]
+        if not starts:
+            return False
+        fell = any(e.get("op") == "playEffect" and e.get("file") == "SE_Crash.mp3" for e in events)
+        return fell or events[-1]["frame"] >= starts[0] + RIDE_FRAMES
+
     def test_a_window_ride_replays_headless_to_the_same_trace(self):
         env = dict(self.env)
         self.game = subprocess.Popen([BIN, "--autopilot", "--record", self.path("window.script"),
-                                      "--frames", str(WINDOW_FRAMES), "--trace", self.path("window.jsonl"),
-                                      "--data-dir", self.path("window-data")],
+                                      "--trace", self.path("window.jsonl"), "--data-dir", self.path("window-data")],
                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
                             "the game's window")[0]
@@ -74,15 +85,18 @@ class AutopilotWindowTest(unittest.TestCase):
         self.until(lambda: self.seen('"class":"TitleLayer"'), "the title")
         # The autopilot leaves the title to the player; a busy machine may let a click land
         # before the title takes it, so the player clicks again until the play screen comes.
-        self.until(lambda: self.click_start(window), "the play screen")
-        self.assertEqual(self.game.wait(timeout=120), 0)
+        self.until(lambda: self.click_start(window), "the play screen", SLOW_SECONDS)
+        self.until(self.ride_over, "the ride", SLOW_SECONDS)
+        self.game.send_signal(signal.SIGTERM)
+        self.assertEqual(self.game.wait(timeout=WAIT_SECONDS), 0)
 
         window_trace = self.trace("window.jsonl")
         self.assertTrue(self.seen('"op":"playEffect","file":"SE_Cheer.mp3"'),
                         "the autopilot never started the run:\n" + "\n".join(window_trace))
         with open(self.path("window.script")) as f:
             recorded = f.read().splitlines()
-        self.assertEqual(len([l for l in recorded if l.startswith("delta ")]), WINDOW_FRAMES)
+        window_frames = json.loads(window_trace[-1])["frame"] + 1
+        self.assertGreaterEqual(len([l for l in recorded if l.startswith("delta ")]), window_frames)
         self.assertTrue([l for l in recorded if l.startswith("down 201 ") or l.startswith("down 200 ")])
 
         replay = subprocess.run([BIN, "--headless", "--draw", "captured", "--size", "640x960", "--script",

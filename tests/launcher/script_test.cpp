@@ -75,7 +75,8 @@ TEST(ScriptTest, FloatsTooSmallForANormalFloatAreStillFloats) {
 }
 
 TEST(ScriptTest, CommentsAndBlankLinesAreNoCommands) {
-    for (const char* line : {"", "   ", "# a comment", "  #0 is not a step at the start of a line", "#"}) {
+    for (const char* line :
+         {"", "   ", "# a comment", "  #0 is not a step at the start of a line", "#", "\v\f# x"}) {
         EXPECT_FALSE(parseScriptLine(line, 1)) << line;
     }
 }
@@ -106,6 +107,9 @@ TEST(ScriptTest, LinesThatCannotRunSayWhy) {
         {"store k double 1", "unknown store kind double"},
         {"store k int", "store wants KEY"},
         {"screenshot a/b", "without a folder"},
+        // A comment mark after any blank the words are split on starts a comment.
+        {"screenshot \r#", "screenshot wants a file name"},
+        {"screenshot\v# shot", "screenshot wants a file name"},
     };
     for (const Case& c : cases) {
         auto command = parseScriptLine(c.line, 7);
@@ -113,6 +117,18 @@ TEST(ScriptTest, LinesThatCannotRunSayWhy) {
         EXPECT_EQ(command->kind, Kind::Invalid) << c.line;
         EXPECT_EQ(command->message.rfind("line 7: ", 0), 0u) << command->message;
         EXPECT_NE(command->message.find(c.why), std::string::npos) << c.line << " -> " << command->message;
+    }
+}
+
+TEST(ScriptTest, LinesWithANulByteAreRefused) {
+    using namespace std::string_literals;
+    // Each reads as a good command when cut at its NUL.
+    for (const std::string& line :
+         {"wait 5\0junk"s, "store key2 int 5\0x"s, "screenshot a\0b"s, "dump\0"s, "# a comment\0"s}) {
+        auto command = parseScriptLine(line, 4);
+        ASSERT_TRUE(command) << ::testing::PrintToString(line);
+        EXPECT_EQ(command->kind, Kind::Invalid) << ::testing::PrintToString(line);
+        EXPECT_EQ(command->message, "line 4: a NUL byte in the line");
     }
 }
 

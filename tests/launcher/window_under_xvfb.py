@@ -1,6 +1,7 @@
 """The game in a real window on a virtual X display, driven by synthesised mouse and key events."""
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -67,6 +68,20 @@ def start_xvfb():
         server.wait(timeout=WAIT_SECONDS)
         raise RuntimeError(f"Xvfb exited with {server.returncode} before it named its display")
     return server, f":{number}"
+
+
+def wait_until(probe, what, game=None, seconds=WAIT_SECONDS):
+    """Polls the probe until it holds and answers what it gave: fails after `seconds`, or as soon as
+    the game has exited."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if game is not None and game.poll() is not None:
+            raise AssertionError(f"the game exited with {game.returncode} while waiting for {what}")
+        result = probe()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise AssertionError(f"no {what} after {seconds} s")
 
 
 class WindowTest(unittest.TestCase):
@@ -162,17 +177,27 @@ class WindowTest(unittest.TestCase):
     def start_a_run(self):
         self.repeat_until(lambda: self.click(START_BUTTON_PIXEL), lambda: self.seen('"enter","class":"ColourLayer"'),
                           "the tap-to-start overlay", 2)
-        time.sleep(1.0)  # the fade
-        self.repeat_until(lambda: self.click(PLAY_AREA_PIXEL), lambda: self.seen('"file":"SE_Cheer.mp3"'),
-                          "the start of the run", 2)
+        # Clicks during the fade go unseen; the overlay takes the first after it.
+        self.repeat_until(lambda: self.click(PLAY_AREA_PIXEL),
+                          lambda: self.seen('"op":"playEffect","file":"SE_Cheer.mp3"'), "the start of the run", 0.5)
+
+    def pictures(self):
+        """The screenshots written whole (one being written has another name until it is)."""
+        return {n for n in os.listdir(self.shots) if n.endswith(".png")} if os.path.isdir(self.shots) else set()
 
     def screenshot(self):
-        before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
+        before = self.pictures()
         self.x("xdotool", "key", "F12")
-        new = self.until(lambda: os.path.isdir(self.shots) and set(os.listdir(self.shots)) - before, "screenshot")
+        new = self.until(lambda: self.pictures() - before, "screenshot")
         path = os.path.join(self.shots, new.pop())
         self.until(lambda: os.path.getsize(path) > 0, "screenshot bytes")
         return path
+
+    def wait_frames(self, count):
+        """Waits until the window has run `count` more frames, read from its F12 screenshots' names."""
+        frame_of = lambda path: int(re.search(r"window_(\d+)\.png$", path).group(1))
+        start = frame_of(self.screenshot())
+        self.until(lambda: frame_of(self.screenshot()) >= start + count, f"{count} more frames")
 
     def test_mouse_keys_and_focus_play_the_game(self):
         self.start_game()
@@ -182,26 +207,25 @@ class WindowTest(unittest.TestCase):
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
 
         # The mouse is a finger: the start button fades to the play screen, a lift starts the run.
-        self.click(START_BUTTON_PIXEL)
-        self.until(lambda: self.seen('"enter","class":"GameScene"'), "the play screen")
-        self.until(lambda: self.seen('"enter","class":"ColourLayer"'), "the tap-to-start overlay")
-        time.sleep(1.0)  # the fade
-        self.click(PLAY_AREA_PIXEL)
-        self.until(lambda: self.seen('"file":"SE_Cheer.mp3"'), "the start of the run")
+        self.start_a_run()
+        self.assertTrue(self.seen('"enter","class":"GameScene"'))
 
-        # The arrow keys press the control buttons.
+        # The arrow keys press the control buttons (again while the screen has not taken a press).
         pistols = len(self.seen('"file":"SE_Pistol.mp3"'))
-        self.x("xdotool", "keydown", "Right")
-        self.until(lambda: len(self.seen('"file":"SE_Pistol.mp3"')) > pistols, "the right button")
-        self.x("xdotool", "keyup", "Right")
+
+        def press_right():
+            self.x("xdotool", "keydown", "Right")
+            self.x("xdotool", "keyup", "Right")
+
+        self.repeat_until(press_right, lambda: len(self.seen('"file":"SE_Pistol.mp3"')) > pistols,
+                          "the right button", 1)
 
         # Losing the window is the background: the run pauses behind its menu and stays paused.
         self.x("xdotool", "windowunmap", "--sync", self.window)
         self.until(lambda: self.seen('"enter","class":"PauseLayer"'), "the pause menu")
         self.x("xdotool", "windowmap", "--sync", self.window)
         self.x("xdotool", "windowfocus", "--sync", self.window)
-        time.sleep(0.5)
-        self.screenshot()
+        self.wait_frames(30)
         self.assertEqual(self.seen('"op":"resumeMusic"'), [])
 
 
@@ -233,7 +257,7 @@ class WindowTest(unittest.TestCase):
         self.ask_to_quit()
         time.sleep(QUIT_CONFIRM_SECONDS + 0.5)
         self.ask_to_quit()
-        time.sleep(0.5)
+        self.wait_frames(30)
         self.assertIsNone(self.game.poll(), "the game still runs")
 
     def test_closing_the_window_quits_cleanly_and_the_console_leaves_out_debug_lines(self):
@@ -252,7 +276,7 @@ class WindowTest(unittest.TestCase):
         self.start_game("--verbose")
         self.start_a_run()
         self.click(PLAY_AREA_PIXEL)
-        time.sleep(0.5)
+        self.wait_frames(30)
         status, output = self.quit_with(lambda: close_window(self.display, self.window))
         self.assertEqual(status, 0, output)
         for line in DEBUG_LINES:

@@ -9,7 +9,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace spoke {
 namespace {
@@ -144,13 +147,27 @@ bool wholeTexels(const SDL_Vertex (&c)[kVerticesPerQuad], const Texture& texture
     return out.w > 0 && out.h > 0;
 }
 
+// Written beside the file and moved into place once whole: a full disk leaves no cut-off
+// picture under the name asked for. The file's close is checked too, since what the last
+// buffered write held reaches the disk only then.
 bool writePng(SDL_Surface* surface, const std::string& path) {
     initPngSaving();
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        log("screenshot failed: %s (%s)", path.c_str(), IMG_GetError());
+    const std::string partial = path + ".partial";
+    SDL_RWops* out = SDL_RWFromFile(partial.c_str(), "wb");
+    if (!out) {
+        log("screenshot failed: %s (%s)", path.c_str(), SDL_GetError());
         return false;
     }
-    return true;
+    const bool saved = IMG_SavePNG_RW(surface, out, 0) == 0;
+    const std::string why = saved ? "" : IMG_GetError();
+    const bool closed = SDL_RWclose(out) == 0;
+    if (saved && closed && std::rename(partial.c_str(), path.c_str()) == 0) return true;
+    log("screenshot failed: %s (%s)", path.c_str(),
+        !why.empty() ? why.c_str()
+        : closed     ? std::strerror(errno)
+                     : SDL_GetError());
+    std::remove(partial.c_str());
+    return false;
 }
 
 } // namespace

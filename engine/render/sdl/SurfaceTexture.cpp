@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/ResourcePaths.h"
+#include "render/ImageHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -38,6 +39,7 @@ Texture* Texture::createFromFile(const std::string& name) {
         log("texture not found: %s", name.c_str());
         return nullptr;
     }
+    if (!pngHeaderFits(path, name)) return nullptr;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         log("texture %s cannot be read: %s", name.c_str(), IMG_GetError());
