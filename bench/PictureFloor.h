@@ -60,7 +60,7 @@ class PictureFloor {
             case Kind::Copy:
                 SDL_RenderCopyF(renderer_, c.texture, &c.source, &c.target);
                 break;
-            case Kind::BlitCopy:
+            case Kind::TurnedCopy:
                 SDL_RenderCopyExF(renderer_, c.texture, &c.source, &c.target, c.degrees, nullptr, c.flip);
                 break;
             case Kind::Fill:
@@ -172,7 +172,7 @@ class PictureFloor {
                                    std::abs(ax * bx + ay * by) < 1e-3f * width * height &&
                                    ax * by - ay * bx > 0;
             if (axisTexels && rectangle) {
-                call.kind = Kind::BlitCopy;
+                call.kind = Kind::TurnedCopy;
                 const float midX = (c[0].position.x + c[3].position.x) / 2,
                             midY = (c[0].position.y + c[3].position.y) / 2;
                 call.target = SDL_FRect{midX - width / 2, midY - height / 2, width, height};

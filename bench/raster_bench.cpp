@@ -1,8 +1,10 @@
-// Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its floor: the
-// same quads, each drawn with the cheapest SDL call for it from calls prepared beforehand.
+// Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its two floors:
+// the picture floor (the same picture, each quad drawn by the cheapest SDL call for it, whatever
+// that call allocates) and the calls floor (our renderer's own calls, replayed).
 #include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "CheapestCallsFloor.h"
+#include "PictureFloor.h"
 
 #include "render/DrawList.h"
 #include "render/sdl/QuadBlit.h"
@@ -26,6 +28,7 @@ using namespace spoke;
 struct RasterFixture {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<bench::CheapestCallsFloor> floor;
+    std::unique_ptr<bench::PictureFloor> pictureFloor;
     DrawList list;
 
     bool prepare(std::string& error) {
@@ -38,11 +41,14 @@ struct RasterFixture {
         renderer->setViewMapping(scale, Vec2());
         renderer->drawFrame(list, kBlack); // uploads every texture
         floor = std::make_unique<bench::CheapestCallsFloor>(*renderer);
+        pictureFloor = std::make_unique<bench::PictureFloor>(renderer->sdlRenderer(), list, scale);
+        pictureFloor->draw(); // lets SDL build its blitters
         return true;
     }
 
     void drawOurs() { renderer->drawFrame(list, kBlack); }
     void drawFloor() { floor->draw(); }
+    void drawPictureFloor() { pictureFloor->draw(); }
 };
 
 RasterFixture& fixture(benchmark::State& state) {
@@ -73,31 +79,38 @@ void BM_RasteriseFrameFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseFrameFloor)->Unit(benchmark::kMillisecond);
 
-// Both, interleaved frame by frame so drift in the machine's speed hits them alike; the time
-// shown is ours, the counter is ours over the floor (target: at most 1.1).
+// All three, interleaved frame by frame so drift in the machine's speed hits them alike; the
+// time shown is ours, ratio_to_floor ours over the picture floor (target: at most 1.2) and
+// ratio_to_calls_floor ours over our own calls replayed.
 void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
     RasterFixture& f = fixture(state);
     if (state.error_occurred()) return;
     using Clock = std::chrono::steady_clock;
-    double ours = 0, floor = 0;
+    auto since = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    double ours = 0, picture = 0, calls = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const auto t0 = Clock::now();
         f.drawOurs();
-        auto t1 = Clock::now();
+        const auto t1 = Clock::now();
+        f.drawPictureFloor();
+        const auto t2 = Clock::now();
         f.drawFloor();
-        auto t2 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        floor += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(mine);
+        const auto t3 = Clock::now();
+        ours += since(t0, t1);
+        picture += since(t1, t2);
+        calls += since(t2, t3);
+        state.SetIterationTime(since(t0, t1));
     }
-    state.counters["ratio_to_floor"] = floor > 0 ? ours / floor : 0;
+    state.counters["ratio_to_floor"] = picture > 0 ? ours / picture : 0;
+    state.counters["ratio_to_calls_floor"] = calls > 0 ? ours / calls : 0;
 }
 BENCHMARK(BM_RasteriseFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The scene's turned quads alone, three ways: SDL's geometry (one call per texture run), one
-// SDL_RenderCopyExF each (from rectangles and angles worked out beforehand), and our own turned
-// blit, which is what the renderer uses for them on an off-screen surface. SDL's rotated copy
+// SDL_RenderCopyExF each (from rectangles and angles worked out beforehand), and our own blit,
+// which is what the renderer uses for them on an off-screen surface. SDL's rotated copy
 // allocates surfaces for every quad of every frame; the allocation counters show it.
 struct TurnedQuads {
     struct Turned {
@@ -130,6 +143,9 @@ struct TurnedQuads {
         int longest = 0;
         for (const SdlRenderer::Call& call : renderer.submittedCalls()) {
             if (call.kind != SdlRenderer::Call::Kind::Blit || !call.texture) continue;
+            // Upright sprites are blitted too: only the turned ones are compared here.
+            const SDL_Vertex* first = &vertices[static_cast<std::size_t>(call.firstVertex)];
+            if (std::abs(first[1].position.y - first[0].position.y) < 1e-3f) continue;
             SDL_Texture* texture = renderer.uploads().get(call.texture);
             geometry.push_back(Run{texture, call.firstVertex, call.quadCount});
             blitted.push_back(Blitted{call.texture, call.firstVertex});
