@@ -89,7 +89,7 @@ class WindowTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="unicycle-window-")
         self.xvfb, self.display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
-        # Only X11 will do: the game would otherwise quietly play headless.
+        # Only X11 will do: on another video driver the game opens no window.
         self.env["SDL_VIDEODRIVER"] = "x11"
         self.until(lambda: self.x("xdpyinfo").returncode == 0, "the X server")
         self.trace = os.path.join(self.dir, "trace.jsonl")
