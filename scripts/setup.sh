@@ -31,6 +31,8 @@ PACKAGES=(
     python3 python3-pil fonts-quicksand lame
     # headless and windowed runs without a real display
     xvfb xauth xdotool x11-utils
+    # the Debian package's check
+    lintian
 )
 # The fuzz harnesses: clang and its runtime libraries (libFuzzer and the sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Regenerates the game's sprite sheets, particle description and sounds into assets/.
+"""Regenerates the game's sprite sheets, icon, particle description and sounds into assets/.
 
-Run from anywhere: tools/make_assets.py [--out DIR] [--only images,particle,sounds]
+Run from anywhere: tools/make_assets.py [--out DIR] [--only images,icon,particle,sounds]
 [--contact-sheet FILE]. The same sources always give the same bytes, so a run on a clean
 checkout leaves git with nothing to commit.
 """
@@ -12,12 +12,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from assetgen import font, help_sheet, particle, play_sheet, result_sheet, sounds, title_sheet  # noqa: E402
+from assetgen import font, help_sheet, icon, particle, play_sheet, result_sheet, sounds, title_sheet  # noqa: E402
 from assetgen.contact_sheet import write_contact_sheet  # noqa: E402
 from assetgen.sheet import write_sheet  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parents[1] / "assets"
-PARTS = ("images", "particle", "sounds")
+PARTS = ("images", "icon", "particle", "sounds")
 
 # Sheet name: the module that draws its frames.
 SHEETS = {
@@ -55,6 +55,9 @@ def main():
     drawn = {}
     if "images" in parts:
         make_images(out, drawn)
+    if "icon" in parts:
+        icon.write_icons(out / "icon")
+        print(f"icon: {len(icon.SIZES)} sizes")
     if "particle" in parts:
         particle.write_particles(out / "particle", result_sheet.confetti())
         print("particle/ending_particle.plist")

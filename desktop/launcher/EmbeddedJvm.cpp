@@ -5,6 +5,7 @@
 #include "jni/HeldCalls.h"
 #include "jni/JniUtil.h"
 #include "launcher/HostRequests.h"
+#include "launcher/InstallLayout.h"
 
 #include <atomic>
 #include <chrono>
@@ -187,7 +188,7 @@ std::string saidOnOneLine(const std::string& said) {
 
 std::string hostClassPath() {
     std::string chosen = environmentText(kClassPathVariable);
-    return chosen.empty() ? UNICYCLE_HOST_CLASSPATH : chosen;
+    return chosen.empty() ? defaultHostClassPath().string() : chosen;
 }
 
 std::vector<std::string> vmOptions(const std::string& dataFolder) {

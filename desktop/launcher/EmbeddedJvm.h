@@ -5,9 +5,9 @@ namespace launcher {
 
 // Loads libjvm at run time (from $JAVA_HOME, else from the JDK of `java` / `javac` on PATH, else
 // from /usr/lib/jvm), starts a JVM on the desktop host's classes (UNICYCLE_HOST_CLASSPATH in the
-// environment overrides the built-in path), lets the host keep its files in dataFolder, routes the
-// host's bridge reports to the trace, answers its clock and its finish requests (HostRequests.h)
-// and has the host load the game's native library so that its JNI_OnLoad runs as on a phone.
+// environment overrides the one beside the executable, InstallLayout.h), lets the host keep its files in
+// dataFolder, routes the host's bridge reports to the trace, answers its clock and its finish requests
+// (HostRequests.h) and has the host load the game's native library so that its JNI_OnLoad runs as on a phone.
 // Answers true when the host is ready (also when it already was); false, with one log line that
 // names the cause, when there is no JDK, the libjvm is no library, the JVM gives up while starting
 // (it would end the process; its exit and abort hooks keep it from that) or the host class is

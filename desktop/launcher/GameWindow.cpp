@@ -5,6 +5,7 @@
 #include "launcher/GraphicsDriver.h"
 #include "launcher/HostRequests.h"
 #include "launcher/OutputFailures.h"
+#include "launcher/WindowIcon.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string&
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    setWindowIcon(window);
     std::unique_ptr<spoke::SdlRenderer> renderer = spoke::SdlRenderer::createForWindow(window);
     if (!renderer) {
         why = "no renderer for the window";

@@ -12,6 +12,7 @@
 #include "launcher/HeadlessRun.h"
 #include "launcher/HostRequests.h"
 #include "launcher/InputRecorder.h"
+#include "launcher/InstallLayout.h"
 #include "launcher/LogRouting.h"
 #include "launcher/OutputFailures.h"
 #include "launcher/RecordedSize.h"
@@ -236,7 +237,7 @@ int launch(const Options& options, void (*makeApplication)()) {
         std::fprintf(stderr, "unicycle: cannot read the script %s\n", o.script.c_str());
         return kExitBadArguments;
     }
-    const std::string assets = o.assetsDir.empty() ? UNICYCLE_DEFAULT_ASSETS : o.assetsDir;
+    const std::string assets = o.assetsDir.empty() ? defaultAssetsFolder().string() : o.assetsDir;
     std::error_code error;
     if (!std::filesystem::is_directory(assets, error)) {
         std::fprintf(stderr, "unicycle: the asset folder %s is not there\n", assets.c_str());

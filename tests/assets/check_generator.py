@@ -10,7 +10,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
-GENERATED = ("images", "particle", "sounds")
+GENERATED = ("images", "icon", "particle", "sounds")
 
 
 def differences(left, right, prefix):

@@ -304,7 +304,8 @@ TEST_F(HeadlessLaunchTest, ARecordingReplaysAtItsOwnSizeOrNotAtAll) {
 TEST_F(HeadlessLaunchTest, TheAssetFolderGivenOrTheProjectsIsTheResourceRoot) {
     options.frames = 1;
     ASSERT_EQ(run({}), kExitOk);
-    EXPECT_EQ(fs::path(spoke::ResourcePaths::shared().root()), fs::path(TEST_ASSETS));
+    // Found through the build tree's data folder, a link to the project's assets.
+    EXPECT_TRUE(fs::equivalent(spoke::ResourcePaths::shared().root(), TEST_ASSETS));
 
     options.assetsDir = (dir / "assets").string();
     fs::create_directories(options.assetsDir);
