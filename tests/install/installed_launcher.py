@@ -41,7 +41,7 @@ def play(launcher, folder, wrap=lambda command: command):
     folder.mkdir(parents=True)
     shutil.copy(DEMO, folder / "demo.script")
     command = wrap([str(launcher), "--headless", "--size", SIZE, "--script", "demo.script", "--trace",
-                    "trace.jsonl", "--screenshot-dir", "shots", "--data-dir", "data"])
+                    "trace.jsonl", "--screenshot-dir", "shots", "--data-dir", "data", "--verbose"])
     env = {k: v for k, v in os.environ.items() if k != "UNICYCLE_HOST_CLASSPATH"}
     return subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=240)
 
