@@ -29,6 +29,8 @@ PACKAGES=(
     python3 python3-pil fonts-quicksand lame
     # headless and windowed runs without a real display
     xvfb xauth xdotool x11-utils
+    # the window tests: a window manager for maximise and fullscreen, xwd for the screen's pixels
+    openbox x11-apps
 )
 # The fuzz harnesses: clang and its runtime libraries (libFuzzer and the sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -74,7 +74,7 @@ bool openStage(const Options& o, Stage& stage, HeadlessPlan& plan, bool& headles
     headless = o.headless;
     if (!headless) {
         std::string why;
-        stage.window = GameWindow::open(o.width, o.height, why);
+        stage.window = GameWindow::open(o.width, o.height, o.windowWidth, o.windowHeight, why);
         if (stage.window) return true;
         headless = true;
         if (plan.frames < 0) plan.frames = kFallbackFrames;

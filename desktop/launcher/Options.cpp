@@ -72,6 +72,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (arg == "--size") {
             if (!parseSize(value, o.width, o.height))
                 return fail("--size wants WIDTHxHEIGHT in pixels, not " + value);
+        } else if (arg == "--window") {
+            if (!parseSize(value, o.windowWidth, o.windowHeight))
+                return fail("--window wants WIDTHxHEIGHT, not " + value);
         } else if (arg == "--frames") {
             if (!parseLong(value, o.frames) || o.frames < 0)
                 return fail("--frames wants a count, not " + value);
@@ -107,15 +110,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         ++i;
     }
     if (!o.script.empty() && !o.headless) return fail("--script needs --headless");
+    if (o.windowWidth > 0 && o.headless) return fail("--window needs a window, not --headless");
     if ((reactionGiven || seedGiven) && !o.autopilot)
         return fail("--reaction-ms and --seed need --autopilot");
     return parsed;
 }
 
 std::string usageText() {
-    return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR] [--draw every|captured]\n"
-           "                [--verbose] [--autopilot [--reaction-ms N] [--seed N]] [--record FILE] [--help]\n"
+    return "usage: unicycle [--headless] [--size WxH] [--window WxH] [--script FILE] [--frames N]\n"
+           "                [--trace FILE] [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR]\n"
+           "                [--draw every|captured] [--verbose] [--autopilot [--reaction-ms N] [--seed N]]\n"
+           "                [--record FILE] [--help]\n"
            "\n"
            "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
            "Right arrow keys press the control buttons, Escape or Backspace is the back key (on\n"
@@ -124,6 +129,8 @@ std::string usageText() {
            "\n"
            "  --headless            run without a window: off-screen drawing, 1/60 s a frame, no sound\n"
            "  --size WxH            the frame in pixels\n"
+           "  --window WxH          the window's size (default: the largest of the frame's shape\n"
+           "                        that fits the screen, at most the frame)\n"
            "  --script FILE         play the script from the first frame; the run ends with it\n"
            "  --frames N            run N frames in all (after the script, if there is one);\n"
            "                        headless without either runs 60 frames\n"

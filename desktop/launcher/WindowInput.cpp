@@ -28,8 +28,7 @@ void recordKey(spoke::Key key, bool pressed) {
 
 } // namespace
 
-WindowInput::WindowInput(spoke::Size framePixels, float pixelsPerWindowUnit)
-    : frame_(framePixels), scale_(pixelsPerWindowUnit) {}
+WindowInput::WindowInput(spoke::Size framePixels) : frame_(framePixels) {}
 
 void WindowInput::handle(const SDL_Event& event) {
     switch (event.type) {
@@ -67,12 +66,13 @@ void WindowInput::mouse(const SDL_Event& event) {
     // A touch screen's fingers come as finger events too; their mouse copies would press twice.
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
-        touches_.move(kMouseTouchId, toPoint(event.motion.x * scale_, event.motion.y * scale_));
+        touches_.move(kMouseTouchId,
+                      toPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         return;
     }
     const SDL_MouseButtonEvent& button = event.button;
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
-    const spoke::Vec2 point = toPoint(button.x * scale_, button.y * scale_);
+    const spoke::Vec2 point = toPoint(static_cast<float>(button.x), static_cast<float>(button.y));
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         touches_.down(kMouseTouchId, point);
     } else {

@@ -15,8 +15,9 @@ namespace launcher {
 // and Backspace are the back key, losing focus or minimising is the background.
 class WindowInput {
   public:
-    // `pixelsPerWindowUnit`: frame pixels per unit of SDL's mouse coordinates.
-    WindowInput(spoke::Size framePixels, float pixelsPerWindowUnit);
+    // The mouse comes in frame pixels already: the window's renderer draws the frame at its
+    // logical size, and SDL maps the mouse through the same scale and bars.
+    explicit WindowInput(spoke::Size framePixels);
 
     void handle(const SDL_Event& event);
     bool inBackground() const { return lifecycle_.inBackground(); }
@@ -30,7 +31,6 @@ class WindowInput {
     spoke::Vec2 toPoint(float pixelX, float pixelY) const;
 
     spoke::Size frame_;
-    float scale_;
     TouchTracker touches_;
     Lifecycle lifecycle_;
     std::map<SDL_FingerID, int> fingers_; // SDL finger -> our touch id

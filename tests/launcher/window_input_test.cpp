@@ -92,7 +92,7 @@ class WindowInputTest : public testing::SceneTest, public spoke::Application {
     std::vector<Seen> seen;
     std::vector<spoke::Key> keys;
     std::vector<std::string> lifecycle;
-    WindowInput input{spoke::Size(640, 960), 1.0f};
+    WindowInput input{spoke::Size(640, 960)};
 };
 
 TEST_F(WindowInputTest, TheMouseIsFingerZeroAndFingersAreTheOthers) {
