@@ -1,11 +1,13 @@
 #include "launcher/GameWindow.h"
 
+#include "base/ResourcePaths.h"
 #include "launcher/Console.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GraphicsDriver.h"
 #include "launcher/HostRequests.h"
 #include "launcher/OutputFailures.h"
 #include "launcher/SoftwareGpu.h"
+#include "launcher/Toasts.h"
 #include "launcher/WindowFit.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr const char* kTitle = "Unicycle";
 // While the app is in the background the loop only waits for the window to come back.
 constexpr int kBackgroundWaitMs = 100;
+// The host's messages are written in the game's own font.
+constexpr const char* kToastFont = "fonts/Brimly_Basic.ttf";
 // How long a new window waits for the window manager to name its borders.
 constexpr unsigned kBorderWaitFrames = 60;
 
@@ -103,7 +107,13 @@ GameWindow::~GameWindow() {
 void GameWindow::run(long frames, const std::string& screenshotDir,
                      const std::function<void(float dt)>& beforeFrame) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
-    WindowInput input(framePixels());
+    const spoke::Size frame = framePixels();
+    WindowInput input(frame);
+    ToastOverlay toasts(spoke::ResourcePaths::shared().resolve(kToastFont));
+    renderer_->setOverlay([&toasts, frame](SDL_Renderer* renderer) {
+        toasts.draw(renderer, static_cast<int>(frame.width), static_cast<int>(frame.height),
+                    SDL_GetTicks64());
+    });
     Uint64 last = SDL_GetPerformanceCounter();
     while (frames < 0 || static_cast<long>(runner.frameNumber()) < frames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -118,18 +128,20 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
             if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key)) toggleFullscreen();
             input.handle(event);
         }
-        if (quit) return;
+        if (quit) break;
         fitWithBorders();
         // The bridge calls that waited for the host reach it in the first frame it is ready.
         if (embeddedJvmStartEnded()) finishEmbeddedJvmStart();
         const float dt = runner.nextDelta(secondsSince(last));
         if (beforeFrame) beforeFrame(dt);
         runner.frame(dt);
-        if (quitRequested()) return;
+        if (quitRequested()) break;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
+    // The messages go with this run; the renderer may draw after it (a screenshot at exit).
+    renderer_->setOverlay(nullptr);
 }
 
 void GameWindow::fitWithBorders() {
