@@ -90,6 +90,9 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
         return nullptr;
     }
     keepGraphicsDriverLoaded();
+    // Game controllers are welcome, not needed: the window plays without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        consoleLine("unicycle: no game controllers (%s)", SDL_GetError());
     auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
     opened->fitsBorders_ = windowWidth <= 0;
     return opened;
@@ -101,6 +104,7 @@ GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> r
 GameWindow::~GameWindow() {
     renderer_.reset();
     SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
