@@ -2,7 +2,9 @@
 
 #include "Game/GameScene.h"
 #include "Platform/NativeInterface.h"
+#include "Screens/ClearLayer.h"
 #include "Screens/ScreenFlow.h"
+#include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 
 #include "FrameRate.h"
@@ -37,6 +39,20 @@ const std::vector<std::string> kEffects = {"SE_Enter.mp3", "Jingel_Gameover.mp3"
 const std::vector<std::string> kSheets = {"main_gameimage.plist", "title_gameimage.plist",
                                           "help_gameimage.plist"};
 
+// The first asset the screens cannot be drawn without that is not among the assets ("the font
+// fonts/x.ttf"); empty when all are there. Without one the game would play black screens.
+std::string firstMissingAsset() {
+    auto missing = [](const std::string& name) { return ResourcePaths::shared().resolve(name).empty(); };
+    for (const std::string& sheet : kSheets) {
+        if (missing(sheet)) return "the sprite sheet " + sheet;
+    }
+    if (missing(ClearLayer::kSheet)) return std::string("the sprite sheet ") + ClearLayer::kSheet;
+    if (missing(kGameFont)) return std::string("the font ") + kGameFont;
+    if (missing(ClearLayer::kParticles))
+        return std::string("the particle description ") + ClearLayer::kParticles;
+    return {};
+}
+
 // A run that has started and not ended is what the pause menu protects.
 bool runInProgress() {
     GameScene* scene = GameScene::sharedGameScene();
@@ -62,6 +78,8 @@ bool AppDelegate::onLaunchFinished() {
     View* view = runner.view();
     runner.setAnimationInterval(kFrameInterval);
     configureView(*view);
+    setMissingAsset(firstMissingAsset());
+    if (!missingAsset().empty()) return false;
 
     const Size window = runner.windowSize();
     spoke::logDebug("windowSize %f x %f", static_cast<double>(window.width),
@@ -73,8 +91,12 @@ bool AppDelegate::onLaunchFinished() {
         audio.preloadMusic(music);
     for (const std::string& effect : kEffects)
         SoundManager::getInstance()->preLoadSound(effect);
-    for (const std::string& sheet : kSheets)
-        SpriteFrameCache::shared().addSheet(sheet);
+    for (const std::string& sheet : kSheets) {
+        if (!SpriteFrameCache::shared().addSheet(sheet)) {
+            setMissingAsset("the sprite sheet " + sheet);
+            return false;
+        }
+    }
 
     runner.runFirstScene(makeScreen(Screen::Title));
     return true;

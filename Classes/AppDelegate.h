@@ -14,7 +14,9 @@ class AppDelegate : public spoke::Application {
     // art and the resource search paths. Launch calls it; so do tests that stand in for it.
     static void configureView(spoke::View& view);
 
-    // Sets up the view, preloads the sounds and the sheets and shows the title; always true.
+    // Sets up the view, preloads the sounds and the sheets and shows the title; false (with
+    // the missing asset named) when a sheet, the font or the particle description is not among
+    // the assets or a sheet cannot be loaded.
     bool onLaunchFinished() override;
     // Pauses a run in progress, the main loop, the drawing and the sound.
     void onEnteredBackground() override;

@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "AppDelegate.h"
 #include "CheapestCallsFloor.h"
+#include "PictureFloor.h"
 
 #include "FrameRate.h"
 #include "Game/GameLayer.h"
@@ -364,9 +365,12 @@ void BM_PlayFrameBesideReplayedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameBesideReplayedStep)->Iterations(900)->UseManualTime();
 
-// A drawn frame of the ride, rasterised off-screen at a phone's size, beside the floor of the
-// same quads each drawn with its cheapest SDL call, interleaved frame by frame so drift in the
-// machine's speed hits both alike. The time shown is ours.
+// A drawn frame of the ride, rasterised off-screen at a phone's size, beside two floors,
+// interleaved frame by frame so drift in the machine's speed hits all three alike: the picture
+// floor (the same picture drawn by the cheapest SDL call for each quad, whatever it allocates)
+// and the calls floor (our renderer's own calls of the last frame, replayed from calls prepared
+// beforehand: what our choice of calls costs without the work of choosing them). The time
+// shown is ours; ratio_to_floor is ours over the picture floor.
 void BM_PlayDrawnFrame(benchmark::State& state) {
     framePixels = spoke::Size(kFramePixels.width, static_cast<float>(state.range(0)));
     Ride ride(state);
@@ -374,30 +378,39 @@ void BM_PlayDrawnFrame(benchmark::State& state) {
     auto renderer = spoke::SdlRenderer::createOffscreen(static_cast<int>(framePixels.width),
                                                         static_cast<int>(framePixels.height));
     const spoke::DrawList list = SceneRunner::shared().drawList();
-    renderer->setViewMapping(SceneRunner::shared().view()->pointScale(), spoke::Vec2());
+    const float scale = SceneRunner::shared().view()->pointScale();
+    renderer->setViewMapping(scale, spoke::Vec2());
     renderer->drawFrame(list, spoke::kBlack); // uploads every texture
-    bench::CheapestCallsFloor floor(*renderer);
-    double ours = 0, floorSeconds = 0;
+    bench::CheapestCallsFloor callsFloor(*renderer);
+    bench::PictureFloor pictureFloor(renderer->sdlRenderer(), list, scale);
+    pictureFloor.draw(); // lets SDL build its blitters
+    double ours = 0, pictureSeconds = 0, callsSeconds = 0;
     uint64_t cpp = 0, sdl = 0;
     for (auto _ : state) {
         const uint64_t cppBefore = bench::cppAllocations(), sdlBefore = bench::sdlAllocations();
         const Clock::time_point t0 = Clock::now();
         renderer->drawFrame(list, spoke::kBlack);
         const Clock::time_point t1 = Clock::now();
-        floor.draw();
-        const Clock::time_point t2 = Clock::now();
         cpp += bench::cppAllocations() - cppBefore;
         sdl += bench::sdlAllocations() - sdlBefore;
+        pictureFloor.draw();
+        const Clock::time_point t2 = Clock::now();
+        callsFloor.draw();
+        const Clock::time_point t3 = Clock::now();
         ours += seconds(t0, t1);
-        floorSeconds += seconds(t1, t2);
+        pictureSeconds += seconds(t1, t2);
+        callsSeconds += seconds(t2, t3);
         state.SetIterationTime(seconds(t0, t1));
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorSeconds / frames * 1e3;
-    state.counters["ratio_to_floor"] = floorSeconds > 0 ? ours / floorSeconds : 0;
+    state.counters["floor_ms"] = pictureSeconds / frames * 1e3;
+    state.counters["ratio_to_floor"] = pictureSeconds > 0 ? ours / pictureSeconds : 0;
+    state.counters["calls_floor_ms"] = callsSeconds / frames * 1e3;
+    state.counters["ratio_to_calls_floor"] = callsSeconds > 0 ? ours / callsSeconds : 0;
     state.counters["quads"] = static_cast<double>(list.quadCount());
     state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
-    // Both ways of drawing together, per iteration.
+    state.counters["floor_draw_calls"] = static_cast<double>(pictureFloor.callCount());
+    // Our frame's own, per frame (the floors' are theirs to make).
     state.counters["cpp_allocs"] = static_cast<double>(cpp) / frames;
     state.counters["sdl_allocs"] = static_cast<double>(sdl) / frames;
     SceneRunner::shared().shutdown();
@@ -430,12 +443,12 @@ int nodeCount(const spoke::Node* node) {
 }
 
 // Frames of a scripted loop, title -> play -> ride -> fall -> result -> title, each with its heap
-// allocations (SDL's included). A frame that replaces the scene, starts or ends a fade, builds
-// nodes, uploads a texture it draws for the first time (a new scene's sheet), or follows input
-// may allocate; every other frame is steady and must not.
+// allocations (SDL's included). A frame that replaces the scene, starts or ends a fade, or builds
+// nodes may allocate; every other frame, input and a texture's first use included, must not
+// once the first round is over: textures are uploaded and labels laid out when a scene is built.
 class LoopFrames {
   public:
-    LoopFrames(benchmark::State& state, spoke::SdlRenderer& renderer) : state_(state), renderer_(renderer) {}
+    LoopFrames(benchmark::State& state) : state_(state) {}
     void run(int count) {
         for (int i = 0; i < count; ++i)
             one();
@@ -445,14 +458,15 @@ class LoopFrames {
         const spoke::Vec2 at = centreOf(node);
         touch(spoke::TouchPhase::Began, kStartFinger, at);
         touch(spoke::TouchPhase::Ended, kStartFinger, at);
-        tookInput_ = true;
     }
-    void noteInput() { tookInput_ = true; }
+    // The rounds after this one are held to allocating nothing.
+    void endRound() { ++rounds_; }
     void report() const {
         state_.counters["steady_frames"] = static_cast<double>(steady_);
         state_.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating_);
         state_.counters["steady_allocs"] = static_cast<double>(steadyAllocs_);
-        state_.counters["other_frames"] = static_cast<double>(other_);
+        state_.counters["building_frames"] = static_cast<double>(building_);
+        state_.counters["first_round_allocating_frames"] = static_cast<double>(firstRoundAllocating_);
     }
 
   private:
@@ -461,16 +475,19 @@ class LoopFrames {
         const spoke::Scene* scene = runner.runningScene();
         const bool fading = runner.isInTransition();
         const int nodes = scene ? nodeCount(scene) : 0;
-        const uint64_t uploads = renderer_.uploads().uploadCount();
         const uint64_t before = bench::cppAllocations() + bench::sdlAllocations();
+
         runner.frame(kFrameSeconds);
         const uint64_t made = bench::cppAllocations() + bench::sdlAllocations() - before;
         const spoke::Scene* after = runner.runningScene();
-        const bool built = after != scene || runner.isInTransition() != fading ||
-                           (after && nodeCount(after) > nodes) ||
-                           renderer_.uploads().uploadCount() != uploads;
-        if (built || std::exchange(tookInput_, false)) {
-            ++other_;
+        const bool built =
+            after != scene || runner.isInTransition() != fading || (after && nodeCount(after) > nodes);
+        if (built) {
+            ++building_;
+            return;
+        }
+        if (rounds_ == 0) {
+            firstRoundAllocating_ += made > 0;
             return;
         }
         ++steady_;
@@ -478,9 +495,8 @@ class LoopFrames {
         steadyAllocs_ += made;
     }
     benchmark::State& state_;
-    spoke::SdlRenderer& renderer_;
-    bool tookInput_ = false;
-    uint64_t steady_ = 0, steadyAllocating_ = 0, steadyAllocs_ = 0, other_ = 0;
+    int rounds_ = 0;
+    uint64_t steady_ = 0, steadyAllocating_ = 0, steadyAllocs_ = 0, building_ = 0, firstRoundAllocating_ = 0;
 };
 
 // Paths of the buttons the loop presses (tags; -1 the first child).
@@ -499,29 +515,27 @@ void BM_ScreenLoopAllocations(benchmark::State& state) {
                                                         static_cast<int>(framePixels.height));
     SceneRunner::shared().runFirstScene(TitleLayer::scene());
     SceneRunner::shared().setRenderer(renderer.get());
-    LoopFrames frames(state, *renderer);
+    LoopFrames frames(state);
     for (auto _ : state) {
         frames.run(kOnTitleFrames);
         frames.tap(nodeAt(kTitleStart));
         frames.run(kFadeFrames);
         touch(spoke::TouchPhase::Began, kStartFinger, kStartTouch);
         touch(spoke::TouchPhase::Ended, kStartFinger, kStartTouch);
-        frames.noteInput();
         GameScene* play = GameScene::sharedGameScene();
         if (!play || !riding()) return state.SkipWithError("the loop's ride did not start");
         Player player(play->getGameLayer());
-        frames.noteInput();
         for (int i = 0; i < kRideFrames && riding(); ++i) {
-            if (player.steer()) frames.noteInput();
+            player.steer();
             frames.run(1);
         }
         // Letting go: the rider falls.
         touch(spoke::TouchPhase::Ended, kHoldFinger, kStartTouch);
-        frames.noteInput();
         frames.run(kFallAndResultFrames);
         frames.tap(nodeAt(kResultTitle));
         frames.run(kFadeFrames);
         if (state.error_occurred()) return;
+        frames.endRound();
     }
     frames.report();
     SceneRunner::shared().shutdown();

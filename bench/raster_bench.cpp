@@ -1,10 +1,13 @@
-// Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its floor: the
-// same quads, each drawn with the cheapest SDL call for it from calls prepared beforehand.
+// Rasterising one frame of the scene into a 640 x 960 off-screen target, beside its two floors:
+// the picture floor (the same picture, each quad drawn by the cheapest SDL call for it, whatever
+// that call allocates) and the calls floor (our renderer's own calls, replayed).
 #include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "CheapestCallsFloor.h"
+#include "PictureFloor.h"
 
 #include "render/DrawList.h"
+#include "render/sdl/QuadBlit.h"
 #include "render/sdl/SdlRenderer.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
@@ -25,6 +28,7 @@ using namespace spoke;
 struct RasterFixture {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<bench::CheapestCallsFloor> floor;
+    std::unique_ptr<bench::PictureFloor> pictureFloor;
     DrawList list;
 
     bool prepare(std::string& error) {
@@ -37,11 +41,14 @@ struct RasterFixture {
         renderer->setViewMapping(scale, Vec2());
         renderer->drawFrame(list, kBlack); // uploads every texture
         floor = std::make_unique<bench::CheapestCallsFloor>(*renderer);
+        pictureFloor = std::make_unique<bench::PictureFloor>(renderer->sdlRenderer(), list, scale);
+        pictureFloor->draw(); // lets SDL build its blitters
         return true;
     }
 
     void drawOurs() { renderer->drawFrame(list, kBlack); }
     void drawFloor() { floor->draw(); }
+    void drawPictureFloor() { pictureFloor->draw(); }
 };
 
 RasterFixture& fixture(benchmark::State& state) {
@@ -72,31 +79,39 @@ void BM_RasteriseFrameFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseFrameFloor)->Unit(benchmark::kMillisecond);
 
-// Both, interleaved frame by frame so drift in the machine's speed hits them alike; the time
-// shown is ours, the counter is ours over the floor (target: at most 1.1).
+// All three, interleaved frame by frame so drift in the machine's speed hits them alike; the
+// time shown is ours, ratio_to_floor ours over the picture floor (target: at most 1.2) and
+// ratio_to_calls_floor ours over our own calls replayed.
 void BM_RasteriseFrameAgainstFloor(benchmark::State& state) {
     RasterFixture& f = fixture(state);
     if (state.error_occurred()) return;
     using Clock = std::chrono::steady_clock;
-    double ours = 0, floor = 0;
+    auto since = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    double ours = 0, picture = 0, calls = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const auto t0 = Clock::now();
         f.drawOurs();
-        auto t1 = Clock::now();
+        const auto t1 = Clock::now();
+        f.drawPictureFloor();
+        const auto t2 = Clock::now();
         f.drawFloor();
-        auto t2 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        floor += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(mine);
+        const auto t3 = Clock::now();
+        ours += since(t0, t1);
+        picture += since(t1, t2);
+        calls += since(t2, t3);
+        state.SetIterationTime(since(t0, t1));
     }
-    state.counters["ratio_to_floor"] = floor > 0 ? ours / floor : 0;
+    state.counters["ratio_to_floor"] = picture > 0 ? ours / picture : 0;
+    state.counters["ratio_to_calls_floor"] = calls > 0 ? ours / calls : 0;
 }
 BENCHMARK(BM_RasteriseFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The scene's turned quads alone, the two ways SDL can draw them: our geometry calls (one per
-// texture run) beside one SDL_RenderCopyExF each, from rectangles and angles worked out
-// beforehand. The cheaper one is what the renderer uses for turned quads.
+// The scene's turned quads alone, three ways: SDL's geometry (one call per texture run), one
+// SDL_RenderCopyExF each (from rectangles and angles worked out beforehand), and our own blit,
+// which is what the renderer uses for them on an off-screen surface. SDL's rotated copy
+// allocates surfaces for every quad of every frame; the allocation counters show it.
 struct TurnedQuads {
     struct Turned {
         SDL_Texture* texture;
@@ -113,16 +128,27 @@ struct TurnedQuads {
     };
     std::vector<Run> geometry;
     std::vector<Turned> copies;
+    struct Blitted {
+        Texture* texture;
+        int firstVertex;
+    };
+    std::vector<Blitted> blitted;
     SDL_Renderer* target = nullptr;
+    SDL_Surface* surface = nullptr;
 
     void prepare(SdlRenderer& renderer) {
         target = renderer.sdlRenderer();
+        surface = renderer.surface();
         vertices = renderer.submittedVertices();
         int longest = 0;
         for (const SdlRenderer::Call& call : renderer.submittedCalls()) {
-            if (call.kind != SdlRenderer::Call::Kind::Geometry || !call.texture) continue;
+            if (call.kind != SdlRenderer::Call::Kind::Blit || !call.texture) continue;
+            // Upright sprites are blitted too: only the turned ones are compared here.
+            const SDL_Vertex* first = &vertices[static_cast<std::size_t>(call.firstVertex)];
+            if (std::abs(first[1].position.y - first[0].position.y) < 1e-3f) continue;
             SDL_Texture* texture = renderer.uploads().get(call.texture);
             geometry.push_back(Run{texture, call.firstVertex, call.quadCount});
+            blitted.push_back(Blitted{call.texture, call.firstVertex});
             longest = std::max(longest, call.quadCount);
             const float w = static_cast<float>(call.texture->pixelWidth());
             const float h = static_cast<float>(call.texture->pixelHeight());
@@ -169,6 +195,13 @@ struct TurnedQuads {
             SDL_RenderCopyExF(target, t.texture, &t.source, &t.target, t.degrees, nullptr, SDL_FLIP_NONE);
         SDL_RenderFlush(target);
     }
+    void drawOurBlit() {
+        clear();
+        SDL_RenderFlush(target);
+        for (const Blitted& b : blitted)
+            blitQuad(*surface, *b.texture,
+                     *reinterpret_cast<const SDL_Vertex(*)[4]>(vertices.data() + b.firstVertex));
+    }
 };
 
 TurnedQuads& turnedQuads(benchmark::State& state) {
@@ -178,26 +211,21 @@ TurnedQuads& turnedQuads(benchmark::State& state) {
     return quads;
 }
 
-void BM_TurnedQuadsAsGeometry(benchmark::State& state) {
+// The three ways, by the benchmark's argument: 0 SDL's geometry, 1 SDL's rotated copies, 2 our blit.
+void BM_TurnedQuads(benchmark::State& state) {
     TurnedQuads& quads = turnedQuads(state);
     if (state.error_occurred()) return;
+    void (TurnedQuads::*const ways[])() = {&TurnedQuads::drawGeometry, &TurnedQuads::drawCopiesEx,
+                                           &TurnedQuads::drawOurBlit};
+    const char* const names[] = {"geometry", "rotated copies", "our blit"};
+    void (TurnedQuads::*draw)() = ways[state.range(0)];
     const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
     for (auto _ : state)
-        quads.drawGeometry();
+        (quads.*draw)();
     bench::reportAllocationsPerFrame(state, cpp, sdl);
-    state.counters["quads"] = static_cast<double>(quads.copies.size());
+    state.counters["quads"] = static_cast<double>(quads.blitted.size());
+    state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_TurnedQuadsAsGeometry)->Unit(benchmark::kMillisecond);
-
-void BM_TurnedQuadsAsRotatedCopies(benchmark::State& state) {
-    TurnedQuads& quads = turnedQuads(state);
-    if (state.error_occurred()) return;
-    const uint64_t cpp = bench::cppAllocations(), sdl = bench::sdlAllocations();
-    for (auto _ : state)
-        quads.drawCopiesEx();
-    bench::reportAllocationsPerFrame(state, cpp, sdl);
-    state.counters["quads"] = static_cast<double>(quads.copies.size());
-}
-BENCHMARK(BM_TurnedQuadsAsRotatedCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnedQuads)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The game's difficulty as a designer looks at it: the autopilot rides headless with reaction
 delays from 0 to 400 ms, ten seeds each, and the time it stays up (capped at five minutes) is
-plotted against the delay into docs/difficulty.png, median and range.
+plotted against the delay, median and range, into build/difficulty.png (or the --output named;
+docs/difficulty.png is the README's picture).
 
-    scripts/difficulty.py [build folder, default build/debug] [--jobs N]
+    scripts/difficulty.py [build folder, default build/release or else build/debug] [--jobs N]
+                          [--output PNG]
 """
 import argparse
 import concurrent.futures
@@ -32,6 +34,16 @@ FONT = os.path.join(ROOT, "assets", "fonts", "Brimly_Basic.ttf")
 WIDTH, HEIGHT = 900, 540
 LEFT, RIGHT, TOP, BOTTOM = 110, 40, 70, 80
 INK, GRID, BAND, LINE, MARK = (40, 44, 52), (222, 226, 232), (255, 196, 120), (230, 100, 20), (70, 120, 200)
+
+
+def launcher(build):
+    """The launcher of the build named, or of the one scripts/play.sh or scripts/test.sh made."""
+    builds = [build] if build else [os.path.join(ROOT, "build", name) for name in ("release", "debug")]
+    for folder in builds:
+        binary = os.path.join(folder, "desktop", "unicycle")
+        if os.access(binary, os.X_OK):
+            return binary
+    sys.exit(f"difficulty: no launcher in {' or '.join(builds)}; run scripts/play.sh (or scripts/test.sh) first")
 
 
 def seconds_up(binary, draw_captured, delay, seed):
@@ -89,10 +101,12 @@ def plot(rows, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build", "debug"))
-    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    parser.add_argument("build", nargs="?", help="the build folder whose launcher rides")
+    # The CPUs this process may use, which on a shared machine are fewer than it has.
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--output", default=os.path.join(ROOT, "build", "difficulty.png"))
     args = parser.parse_args()
-    binary = os.path.join(args.build, "desktop", "unicycle")
+    binary = launcher(args.build)
     os.environ.setdefault("SDL_VIDEODRIVER", "dummy")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     draw_captured = "--draw" in subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
@@ -106,9 +120,9 @@ def main():
         times = [up for (d, _), up in zip(runs, ups) if d == delay]
         rows.append((delay, statistics.median(times), min(times), max(times)))
         print(f"{delay:4d} ms: median {rows[-1][1]:6.1f} s, range {rows[-1][2]:6.1f} to {rows[-1][3]:6.1f} s")
-    out = os.path.join(ROOT, "docs", "difficulty.png")
-    plot(rows, out)
-    print(f"difficulty: {out}")
+    os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
+    plot(rows, args.output)
+    print(f"difficulty: {args.output}")
 
 
 if __name__ == "__main__":

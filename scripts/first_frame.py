@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Time to the first frame of the game beside a bare process that loads the same assets.
 
-Runs bench/first_frame_probe (built by the release preset) in its two modes, interleaved, one
+Runs bench/first_frame_probe (built by the release preset; built here when it is not) in its two modes, interleaved, one
 process a sample: "game" is the launcher in a window with the sound device, the embedded JVM and
 the game, up to the start of frame 0 (everything the title draws loaded); "bare" opens the same
 window and sound device and loads the three shared sheets, the font and the eight sounds. The
@@ -44,11 +44,27 @@ def sample(probe, mode, env):
     sys.exit(f"{mode}: no time reported (exit {out.returncode}):\n{out.stderr[-2000:]}")
 
 
+DEFAULT_PROBE = os.path.join(ROOT, "build/release/bench/first_frame_probe")
+
+
+def build_probe():
+    """Builds the probe in the release build (configured as scripts/play.sh does) when it is not there."""
+    for command in (["cmake", "--preset", "release"],
+                    ["cmake", "--build", "--preset", "release", "--target", "first_frame_probe", "-j",
+                     str(len(os.sched_getaffinity(0)))]):
+        if subprocess.run(command, cwd=ROOT, stdout=subprocess.DEVNULL).returncode != 0:
+            sys.exit(f"first_frame: {' '.join(command)} failed; run scripts/setup.sh first")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", default=os.path.join(ROOT, "build/release/bench/first_frame_probe"))
+    parser.add_argument("--probe", default=DEFAULT_PROBE)
     parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
+    if args.probe == DEFAULT_PROBE and not os.access(args.probe, os.X_OK):
+        build_probe()
+    if not os.access(args.probe, os.X_OK):
+        sys.exit(f"first_frame: no probe at {args.probe}")
     if not shutil.which("Xvfb"):
         sys.exit("Xvfb is needed (scripts/setup.sh installs it)")
     server, display = start_display()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and plays it in a window. Without a display it plays a short scripted demo
-# headless instead and says where the screenshots went.
+# Builds the game and plays it in a window. Without a display, or when the window cannot open
+# (a DISPLAY that names no server), it plays a short scripted demo headless instead and says
+# where the screenshots and the trace went.
 #   scripts/play.sh [release|debug] [extra unicycle flags...]
 set -euo pipefail
 
@@ -20,14 +21,23 @@ cmake --build --preset "$PRESET" --target unicycle -j "$(nproc)"
 GAME="build/$PRESET/desktop/unicycle"
 echo "play: the launcher is $ROOT/$GAME (--help for its options, --headless to run it without a window)"
 
+# The launcher exits with this status, and a line that says why, when no window opens.
+NO_WINDOW=1
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    exec "$GAME" "$@"
+    status=0
+    "$GAME" "$@" || status=$?
+    if [[ $status -ne $NO_WINDOW ]]; then
+        exit "$status"
+    fi
+    WHY="the window did not open (see the line above)"
+else
+    WHY="no display (\$DISPLAY and \$WAYLAND_DISPLAY are empty)"
 fi
 
 OUT="$ROOT/build/$PRESET/demo"
 rm -rf "$OUT"
 mkdir -p "$OUT/screenshots" "$OUT/data"
-echo "play: no display (\$DISPLAY and \$WAYLAND_DISPLAY are empty); running the scripted demo headless"
+echo "play: $WHY; running the scripted demo headless"
 "$GAME" --headless --script scripts/demo.script \
     --screenshot-dir "$OUT/screenshots" --trace "$OUT/trace.jsonl" --data-dir "$OUT/data" "$@"
 echo "play: screenshots in $OUT/screenshots"

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # Plays every screen headless at the two reference phones and keeps the screenshots for the
 # README in <output folder>/<width>x<height>/; then lets the autopilot ride and keeps the ride as
-# an animated picture, <output folder>/autopilot_ride.gif. Nothing is written outside that folder.
-#   scripts/screenshots.sh [build folder, default build/debug] [output folder, default docs/screenshots]
+# an animated picture, <output folder>/autopilot_ride.gif. Nothing is written outside that folder;
+# the README's pictures are refreshed only when docs/screenshots is named.
+#   scripts/screenshots.sh [build folder, default build/debug or else build/release]
+#                          [output folder, default build/screenshots]
 # A cross build's launcher is run through its emulator (desktop/unicycle-emulated).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD="${1:-$ROOT/build/debug}"
+if [[ $# -gt 0 ]]; then
+    BUILD=$1
+elif [[ -x $ROOT/build/debug/desktop/unicycle ]]; then
+    BUILD=$ROOT/build/debug
+else
+    BUILD=$ROOT/build/release
+fi
 GAME="$BUILD/desktop/unicycle"
 if [[ -x $BUILD/desktop/unicycle-emulated ]]; then
     GAME="$BUILD/desktop/unicycle-emulated"
 fi
-OUT_ROOT="${2:-$ROOT/docs/screenshots}"
+if [[ ! -x $GAME ]]; then
+    echo "screenshots: no launcher in $BUILD; run scripts/play.sh (or scripts/test.sh) first" >&2
+    exit 1
+fi
+OUT_ROOT="${2:-$ROOT/build/screenshots}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # The tag NAME as the header Classes/FILE gives it ("NAME = N"), so the tour's node paths

@@ -6,6 +6,8 @@
 #   scripts/setup.sh fuzz   that, and clang with libFuzzer for scripts/fuzz.sh
 #   scripts/setup.sh arm64  that, the cross compiler, qemu and a sysroot of Debian's arm64
 #                           packages for the arm64 presets (armhf: the same for 32-bit ARM)
+#   scripts/setup.sh web    that, emscripten, Chromium and Node's npm for the browser build and
+#                           its test, and the browser build's libraries (scripts/web_libraries.sh)
 # The cache is $UNICYCLE_CACHE, else $XDG_CACHE_HOME/unicycle, else ~/.cache/unicycle.
 set -euo pipefail
 
@@ -47,6 +49,11 @@ SYSROOT_PACKAGES=(
     libgtest-dev libgmock-dev
     openjdk-17-jdk-headless
 )
+# The browser build: emscripten with its wasm tools; SQLite's amalgamation is made with tclsh;
+# the browser test drives Chromium from Node (npm installs its one package; a Node.js from
+# elsewhere brings its own npm).
+WEB_PACKAGES=(emscripten binaryen tcl chromium nodejs)
+web=false
 
 sysroots=()
 for group in "$@"; do
@@ -60,8 +67,13 @@ for group in "$@"; do
         PACKAGES+=("${ARMHF_PACKAGES[@]}")
         sysroots+=(armhf)
         ;;
+    web)
+        PACKAGES+=("${WEB_PACKAGES[@]}")
+        command -v npm >/dev/null || PACKAGES+=(npm)
+        web=true
+        ;;
     *)
-        echo "setup: unknown group $group (known: fuzz, arm64, armhf)" >&2
+        echo "setup: unknown group $group (known: fuzz, arm64, armhf, web)" >&2
         exit 2
         ;;
     esac
@@ -106,3 +118,7 @@ for arch in "${sysroots[@]}"; do
         "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$sysroot" "${sources[@]}"
     echo "$wanted" >"$sysroot/.packages"
 done
+
+if $web; then
+    "$ROOT/scripts/web_libraries.sh"
+fi

@@ -2,9 +2,10 @@
 # Checks the formatting, builds the game and runs every test: first in Debug, then under the
 # address and undefined-behaviour sanitizers; then it builds the release preset (the
 # benchmarks with it) without running it, so a benchmark that no longer builds is seen here.
-# Last come the phone's CPUs, cross compiled and run under qemu: arm64 runs the engine and game
+# Then come the phone's CPUs, cross compiled and run under qemu: arm64 runs the engine and game
 # tests, the phone library checks and the rides whose traces must equal the Debug build's byte
-# for byte (ctest --preset arm64 runs all of its tests); armhf compares the demo's trace.
+# for byte (ctest --preset arm64 runs all of its tests); armhf compares the demo's trace. Last
+# the browser build is played in Chromium (scripts/browser_test.sh).
 # Every build treats a warning in our code as an error.
 set -euo pipefail
 
@@ -46,3 +47,6 @@ echo "== armhf: configure, build, demo trace against x86_64"
 cmake --preset armhf >/dev/null
 cmake --build --preset armhf -j "$JOBS"
 ctest --preset armhf -j "$JOBS"
+
+echo "== web: the browser build played in Chromium"
+scripts/browser_test.sh

@@ -33,9 +33,7 @@ using namespace spoke;
 
 namespace {
 
-const char* const kSheet = "ending_gameimage.plist";
 const char* const kSheetTexture = "ending_gameimage.png";
-const char* const kParticles = "ending_particle.plist";
 const char* const kEnterSound = "SE_Enter.mp3";
 const char* const kResultMusic = "BGM_Result.mp3";
 const char* const kReviewTimer = "callReviewPopup";

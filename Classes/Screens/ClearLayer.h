@@ -32,6 +32,9 @@ class ClearLayer : public spoke::Layer, public MainButton {
     static constexpr int kRetryMenuTag = 24;
     static constexpr int kShareMenuTag = 28;
     static constexpr int kParticlesTag = 30;
+    // The result screen's own sheet, loaded while it is up, and its shower of confetti.
+    static constexpr const char* kSheet = "ending_gameimage.plist";
+    static constexpr const char* kParticles = "ending_particle.plist";
 
     // A scene holding the result of a run of score (hundredths of a metre); null when the base
     // scene fails, a scene without the layer when the layer cannot be built.

@@ -6,7 +6,6 @@
 #include "runtime/SceneRunner.h"
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace launcher {
@@ -26,7 +25,7 @@ void writeLeadingStores(std::vector<ScriptCommand>& script) {
     script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-int runHeadless(const HeadlessPlan& plan) {
+HeadlessOutcome runHeadless(const HeadlessPlan& plan) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
     setHostClock([&runner] {
         return std::llround(static_cast<double>(runner.frameNumber()) * kHeadlessFrameSeconds * 1000);
@@ -37,22 +36,24 @@ int runHeadless(const HeadlessPlan& plan) {
         const float dt = std::exchange(nextDelta, kHeadlessFrameSeconds);
         if (plan.beforeFrame) plan.beforeFrame(dt);
         runner.frame(dt);
-        const long done = static_cast<long>(runner.frameNumber());
-        if (plan.screenshotEvery > 0 && done % plan.screenshotEvery == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%05ld", done);
-            writeScreenshot(plan.screenshotDir, name);
-        }
     };
     ScriptPlayer script(runFrame, plan.screenshotDir);
     script.setDeltaHandler([&nextDelta](float seconds) { nextDelta = seconds; });
-    for (std::size_t i = 0; i < plan.script.size() && !runEnds(); ++i)
-        script.play(plan.script[i]);
+    std::size_t next = 0;
+    while (next < plan.script.size() && !runEnds())
+        script.play(plan.script[next++]);
+    HeadlessOutcome outcome;
+    if (quitRequested()) {
+        outcome.linesNotRun = plan.script.size() - next;
+        // The trace's number of the frame the quit came in: no frame ran after it.
+        outcome.quitFrame = runner.frameNumber();
+    }
     const long total = plan.frames >= 0 ? plan.frames : (plan.hasScript ? 0 : kDefaultFrames);
     while (static_cast<long>(runner.frameNumber()) < total && !runEnds())
         runFrame();
     setHostClock(nullptr);
-    return script.failedLines();
+    outcome.failedLines = script.failedLines();
+    return outcome;
 }
 
 } // namespace launcher

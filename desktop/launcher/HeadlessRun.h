@@ -2,6 +2,8 @@
 #include "launcher/Script.h"
 #include "runtime/SceneRunner.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +16,6 @@ struct HeadlessPlan {
     bool hasScript = false;
     long frames = -1; // frames in all; -1: the script's own length, or kDefaultFrames
     std::string screenshotDir;
-    long screenshotEvery = 0; // frames between automatic screenshots; 0: none
     // Runs after a frame's inputs, just before the frame, with its delta time (the autopilot
     // looks and acts here, the recorder writes a delta that is not the usual one).
     std::function<void(float dt)> beforeFrame;
@@ -30,10 +31,17 @@ constexpr float kHeadlessFrameSeconds = static_cast<float>(spoke::SceneRunner::k
 // started: they are written now (before launch, at frame 0) and taken off the script.
 void writeLeadingStores(std::vector<ScriptCommand>& script);
 
+// How a headless run went.
+struct HeadlessOutcome {
+    int failedLines = 0;         // script lines that could not be run
+    std::size_t linesNotRun = 0; // script lines never started because the game quit first
+    uint64_t quitFrame = 0;      // the frame the game quit at, when it did
+};
+
 // Plays the script from the first frame, then runs frames until `frames` have run in all; a
 // host that finishes the game ends the run after that frame. A frame takes kHeadlessFrameSeconds
 // unless a `delta` line just before it said otherwise; every frame reads as 1/60 s on the host's
-// clock. Answers how many script lines could not be run.
-int runHeadless(const HeadlessPlan& plan);
+// clock.
+HeadlessOutcome runHeadless(const HeadlessPlan& plan);
 
 } // namespace launcher

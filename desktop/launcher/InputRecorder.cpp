@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "launcher/NumberText.h"
 #include "launcher/OutputFailures.h"
+#include "launcher/RecordedSize.h"
 #include "runtime/SceneRunner.h"
 #include "runtime/View.h"
 
@@ -50,8 +51,8 @@ bool InputRecorder::open(const std::string& path, int frameWidth, int frameHeigh
     if (!out_) return false;
     path_ = path;
     cutShort_ = false;
-    out_ << "# recorded by unicycle --record; replay with\n"
-         << "# unicycle --headless --size " << frameWidth << 'x' << frameHeight
+    out_ << kRecordingHeading << '\n'
+         << kRecordingSizeLead << frameWidth << 'x' << frameHeight
          << " --script FILE, from the data folder the run started with\n";
     writtenUpTo_ = spoke::SceneRunner::shared().frameNumber();
     activeRecorder = this;

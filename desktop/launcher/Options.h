@@ -11,14 +11,17 @@ enum class DrawMode { Every, Captured };
 struct Options {
     bool headless = false;
     bool help = false;
-    bool verbose = false;      // the game's debug lines on the window's console too
+    bool verbose = false;      // the game's debug lines on the console too
+    std::string log;           // empty: no log file; else every log line is written there
     int width = 640;           // frame in pixels
     int height = 960;          // frame in pixels
+    bool sizeGiven = false;    // --size was on the command line
     std::string script;        // empty: no script
     long frames = -1;          // frames to run in all; -1: not given
     std::string trace;         // empty: no trace
-    std::string screenshotDir; // empty: the default folder
-    std::string dataDir;       // empty: the per-user settings folder (an empty --data-dir is refused)
+    std::string screenshotDir; // empty: the data folder
+    std::string dataDir;       // empty: the per-user settings folder in a window, a fresh one headless
+                               // (an empty --data-dir is refused)
     std::string assetsDir;     // empty: the project's assets folder
     bool autopilot = false;    // a rider plays the ride through touches
     long reactionMs = 250;     // the autopilot's reaction time
@@ -41,6 +44,9 @@ struct ParsedOptions {
 
 // Parses the arguments after the program name; unknown options and bad values give an error.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// Reads WIDTHxHEIGHT, each side from 1 to the largest any screen has; false when it is not that.
+bool parseFrameSize(const std::string& text, int& width, int& height);
 
 // The --help text.
 std::string usageText();

@@ -41,10 +41,8 @@ constexpr std::size_t kShortLine = 512;
 void write(const char* tag, LogPriority priority, const char* text) {
     if (sink()) {
         sink()(tag, priority, text);
-    } else if (*tag == '\0') {
-        std::fprintf(stderr, "%s\n", text);
     } else {
-        std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag, text);
+        writeLogLine(stderr, tag, priority, text);
     }
 }
 
@@ -93,6 +91,14 @@ void setLowestLogPriority(LogPriority lowest) {
 
 void setLogSink(LogSink s) {
     sink() = std::move(s);
+}
+
+void writeLogLine(std::FILE* to, const char* tag, LogPriority priority, const char* text) {
+    if (*tag == '\0') {
+        std::fprintf(to, "%s\n", text);
+    } else {
+        std::fprintf(to, "%c/%s: %s\n", priorityLetter(priority), tag, text);
+    }
 }
 
 } // namespace spoke

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -27,5 +28,8 @@ void setLowestLogPriority(LogPriority lowest);
 // engine lines). Tests install their own to read what was logged; null restores the default.
 using LogSink = std::function<void(const std::string& tag, LogPriority priority, const std::string& text)>;
 void setLogSink(LogSink sink);
+
+// Writes one line to `to` as the default sink writes it to stderr, with no heap allocation.
+void writeLogLine(std::FILE* to, const char* tag, LogPriority priority, const char* text);
 
 } // namespace spoke

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
+
 namespace spoke {
 
 Texture* Texture::create(int width, int height, Rgba fill, const std::string& name) {
@@ -21,6 +23,10 @@ Texture* Texture::create(int width, int height, Rgba fill, const std::string& na
         texture->pixels_[i + 3] = fill.a;
     }
     return pooled(texture);
+}
+
+void Texture::addRegion(const TexelRect& region) {
+    if (std::find(regions_.begin(), regions_.end(), region) == regions_.end()) regions_.push_back(region);
 }
 
 } // namespace spoke

@@ -10,11 +10,22 @@ namespace spoke {
 
 class Texture;
 
+// A rectangle of a texture's texels, from its top-left corner.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TexelRect& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
 // Hears of every texture's destruction, so copies made from it (a renderer's uploads) are
 // dropped before its address can be reused. The pointer must not be dereferenced.
 class TextureObserver {
   public:
     virtual void textureDestroyed(const Texture* texture) = 0;
+    // A texture was loaded, or learnt the rectangles it is drawn from: a renderer uploads it
+    // now, while the scene that needs it is being built, rather than on the frame it first shows.
+    virtual void textureReady(Texture* texture) = 0;
 
   protected:
     ~TextureObserver() = default;
@@ -31,6 +42,7 @@ class TextureLifetime {
     // Observers are told in the order they were added; adding one twice has no effect.
     static void addObserver(TextureObserver* observer);
     static void removeObserver(TextureObserver* observer);
+    static void announce(Texture* texture);
 
   private:
     const Texture* owner_;
@@ -59,11 +71,18 @@ class Texture : public Object {
     void markDirty() { ++version_; }
     uint32_t version() const { return version_; }
 
+    // The rectangles quads are drawn from (a sprite sheet's frames), each once.
+    const std::vector<TexelRect>& regions() const { return regions_; }
+    void addRegion(const TexelRect& region);
+    // Tells the observers that the texture is ready to upload (TextureObserver::textureReady).
+    void announce() { TextureLifetime::announce(this); }
+
     static constexpr int kBytesPerPixel = 4;
 
   private:
     Texture() = default;
     std::vector<uint8_t> pixels_;
+    std::vector<TexelRect> regions_;
     std::string name_;
     int width_ = 0, height_ = 0;
     uint32_t version_ = 1;

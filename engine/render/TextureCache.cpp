@@ -12,7 +12,9 @@ Texture* TextureCache::texture(const std::string& name) {
     auto found = textures_.find(name);
     if (found != textures_.end()) return found->second.get();
     Texture* loaded = Texture::createFromFile(name);
-    if (loaded) textures_[name] = loaded;
+    if (!loaded) return nullptr;
+    textures_[name] = loaded;
+    loaded->announce();
     return loaded;
 }
 

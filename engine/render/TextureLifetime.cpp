@@ -25,6 +25,11 @@ void TextureLifetime::addObserver(TextureObserver* observer) {
     if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
 }
 
+void TextureLifetime::announce(Texture* texture) {
+    for (TextureObserver* observer : observers())
+        observer->textureReady(texture);
+}
+
 void TextureLifetime::removeObserver(TextureObserver* observer) {
     auto& list = observers();
     list.erase(std::remove(list.begin(), list.end(), observer), list.end());

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace spoke {
 
@@ -11,12 +12,23 @@ class Application {
     // The process-wide instance, or null before one is made.
     static Application* instance();
 
-    // The host is ready: set up and run the first scene. Returns true on success.
+    // The host is ready: set up and run the first scene. Returns true on success; false with
+    // missingAsset() set when something it needs to start is not among the assets.
     virtual bool onLaunchFinished() = 0;
     // The app went to the background.
     virtual void onEnteredBackground() = 0;
     // The app is coming back to the foreground.
     virtual void onWillEnterForeground() = 0;
+
+    // What the last launch could not find or load ("the font fonts/Main.ttf"); empty when
+    // nothing was missing.
+    const std::string& missingAsset() const { return missingAsset_; }
+
+  protected:
+    void setMissingAsset(std::string what) { missingAsset_ = std::move(what); }
+
+  private:
+    std::string missingAsset_;
 };
 
 } // namespace spoke

@@ -1,6 +1,5 @@
 #include "runtime/Events.h"
 
-#include "runtime/SceneRunner.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
@@ -76,7 +75,7 @@ template <class Match> void EventDispatcher::removeWhere(Match match) {
 }
 
 std::vector<Ref<Listener>> EventDispatcher::inPriorityOrder() const {
-    Scene* scene = SceneRunner::shared().runningScene();
+    Scene* scene = stage_;
     if (!scene || listeners_.empty()) return {};
     std::vector<Node*> drawn;
     appendDrawingOrder(scene, drawn);

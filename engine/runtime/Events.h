@@ -9,6 +9,7 @@
 namespace spoke {
 
 class Node;
+class Scene;
 
 // One finger. Locations are in design points of the world (origin bottom-left).
 struct Touch {
@@ -88,7 +89,9 @@ class EventDispatcher {
     void removeListenersFor(Node* owner);
     std::size_t listenerCount() const { return listeners_.size(); }
 
-    // Touches are dispatched against the running scene's tree.
+    // Touches and keys are dispatched against the stage's tree: the scene runner names its
+    // running scene here each time it changes (null when none runs). Not owned.
+    void setStage(Scene* scene) { stage_ = scene; }
     void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
     void dispatchKey(Key key, bool pressed);
 
@@ -101,6 +104,7 @@ class EventDispatcher {
     std::vector<Ref<Listener>> inPriorityOrder() const;
     template <class Match> void removeWhere(Match match);
     std::vector<Ref<Listener>> listeners_; // in order of registration
+    Scene* stage_ = nullptr;
     bool enabled_ = true;
 };
 

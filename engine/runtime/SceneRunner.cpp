@@ -72,7 +72,7 @@ void SceneRunner::runFirstScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    running_ = scene;
+    setRunning(scene);
     scene->onEnterStage();
     scene->onEntryTransitionFinished();
 }
@@ -86,7 +86,7 @@ void SceneRunner::replaceScene(Scene* scene) {
     finishFade();
     if (scene == running_.get()) return;
     Ref<Scene> old = running_;
-    running_ = scene;
+    setRunning(scene);
     old->onExitTransitionStarted();
     leaveStage(old.get());
     releaseAtFrameEnd(old);
@@ -104,10 +104,15 @@ void SceneRunner::replaceSceneWithFade(Scene* scene, float seconds, Rgb colour) 
     if (scene == running_.get()) return;
     Ref<Scene> old = running_;
     fade_ = std::make_unique<Fade>(Fade{old, seconds, 0.0, colour, updating_});
-    running_ = scene;
+    setRunning(scene);
     EventDispatcher::shared().setEnabled(false);
     old->onExitTransitionStarted();
     scene->onEnterStage();
+}
+
+void SceneRunner::setRunning(Scene* scene) {
+    running_ = scene;
+    EventDispatcher::shared().setStage(scene);
 }
 
 Scene* SceneRunner::runningScene() const {
@@ -214,6 +219,7 @@ const DrawList& SceneRunner::drawList() const {
 void SceneRunner::shutdown() {
     std::unique_ptr<Fade> fade = std::move(fade_);
     Ref<Scene> running = std::move(running_);
+    EventDispatcher::shared().setStage(nullptr);
     if (fade) leaveStage(fade->outgoing.get());
     if (running) leaveStage(running.get());
     fade.reset();

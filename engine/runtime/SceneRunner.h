@@ -77,6 +77,8 @@ class SceneRunner {
   private:
     SceneRunner();
     ~SceneRunner();
+    // The one way the running scene changes: the event dispatcher is told the new stage.
+    void setRunning(Scene* scene);
     struct Fade;
     void advanceFade(double dt);
     // Ends a running fade at once: the old scene leaves, the new one has fully entered.

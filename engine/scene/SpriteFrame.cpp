@@ -155,7 +155,12 @@ bool SpriteFrameCache::addSheet(const std::string& plistName) {
         }
         frames_[f.name] = SpriteFrame::create(texture, f.rect);
         names.push_back(f.name);
+        texture->addRegion(TexelRect{static_cast<int>(f.rect.origin.x), static_cast<int>(f.rect.origin.y),
+                                     static_cast<int>(f.rect.size.width),
+                                     static_cast<int>(f.rect.size.height)});
     }
+    // The sheet is loaded while its scene is built: the renderer uploads its frames now.
+    texture->announce();
     return true;
 }
 

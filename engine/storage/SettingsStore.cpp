@@ -274,16 +274,19 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     setting.kind = SettingKind::String;
     setting.text = value;
     db().set(key, std::move(setting));
+    saved();
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) {
     storeEvent(key, SettingKind::Bool).add("value", value).emit();
     db().set(key, whole(SettingKind::Bool, value));
+    saved();
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
     storeEvent(key, SettingKind::Int).add("value", value).emit();
     db().set(key, whole(SettingKind::Int, value));
+    saved();
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
@@ -292,6 +295,7 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     setting.kind = SettingKind::Float;
     setting.real = value;
     db().set(key, std::move(setting));
+    saved();
 }
 
 void SettingsStore::writeAsOne(const std::function<void()>& change) {
@@ -299,10 +303,21 @@ void SettingsStore::writeAsOne(const std::function<void()>& change) {
     store.beginChange();
     change();
     store.endChange();
+    saved();
 }
 
 void SettingsStore::flush() {
     db().save();
+    saved();
+}
+
+void SettingsStore::setSavedHandler(std::function<void()> handler) {
+    savedHandler_ = std::move(handler);
+}
+
+void SettingsStore::saved() {
+    // Within writeAsOne the file takes the change only when it ends.
+    if (savedHandler_ && db().changes == 0) savedHandler_();
 }
 
 void SettingsStore::close() {

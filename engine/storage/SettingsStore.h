@@ -54,6 +54,11 @@ class SettingsStore {
     void flush();
     // Closes the file (reopened on next use).
     void close();
+    // Called after every set, flush and writeAsOne, once the store has done what it can with
+    // the file (within writeAsOne, only when the outermost one ends): a page copies its data
+    // folder into the browser's lasting storage then. One handler at a time; an empty one
+    // removes it.
+    void setSavedHandler(std::function<void()> handler);
 
     ~SettingsStore();
 
@@ -62,8 +67,10 @@ class SettingsStore {
     struct Db;
     // The open store, opened on first use.
     Db& db();
+    void saved();
     std::unique_ptr<Db> db_;
     std::string folder_;
+    std::function<void()> savedHandler_;
 };
 
 } // namespace spoke

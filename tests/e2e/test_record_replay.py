@@ -75,6 +75,27 @@ class RecordReplayTest(unittest.TestCase):
         self.assertTrue(seen(run.trace, '"class":"PauseLayer"'))
         self.assertEqual(run.replay(), run.trace)
 
+    def test_a_recording_replays_at_its_own_size_and_refuses_what_would_ride_another_run(self):
+        run = Recorded("tall-ride", ["wait 2", f"tap {TITLE_START}", f"wait {FADE_TO_PLAY + 4}", "down 0 320 300",
+                                     "wait 1", "up 0 320 300", "wait 120"], "--size", "640x1136")
+        self.assertEqual(run.replay(), run.trace, "without --size it takes the size it was recorded at")
+        self.assertEqual(run.run("same-size", "--script", run.recording, "--size", "640x1136"), run.trace)
+        refused = {
+            "another size": (["--size", "640x960"],
+                             f"unicycle: {run.recording} was recorded at 640x1136; at --size 640x960 it would "
+                             "ride another run\n"),
+            "the autopilot": (["--autopilot"],
+                              f"unicycle: {run.recording} is a recording, which holds the autopilot's touches if "
+                              "it had one; --autopilot would ride another run\n"),
+        }
+        for name, (args, said) in refused.items():
+            with self.subTest(name):
+                proc = subprocess.run([BIN, "--headless", "--script", run.recording, "--data-dir",
+                                       os.path.join(run.dir, "refused-data"), *args],
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(proc.returncode, 2)
+                self.assertEqual(proc.stderr, said)
+
 
 if __name__ == "__main__":
     unittest.main()

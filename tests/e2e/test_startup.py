@@ -1,4 +1,5 @@
-"""Start-up with a host that is slow to start: the game does not wait, and no call is lost; with a
+"""Start-up with a host that is slow to start: a headless launch waits for it, so no call is lost
+and the trace has the order a phone has; with a
 JVM that fails while starting, the game plays on without the host."""
 import os
 import unittest
@@ -6,6 +7,19 @@ import unittest
 from headless import PLAY_PAUSE, TITLE_START, GameTestCase, Run
 
 SLOW_HOST = os.environ.get("UNICYCLE_SLOW_HOST_CLASSPATH")
+
+
+def assert_launch_in_a_phones_order(test, run):
+    """As on a phone: the window's size before the sounds are loaded, and the title entered
+    (and reported to the host) before its music starts, all in frame 0."""
+    first = [e for e in run.events if e["frame"] == 0]
+    size = first.index(run.bridge("setWindowSize")[0])
+    preload = first.index(run.audio("preloadMusic")[0])
+    title = first.index(run.bridge("onSceneEnter")[0])
+    music = first.index(run.audio("playMusic", file="BGM_Title.mp3")[0])
+    test.assertEqual(run.bridge_args("onSceneEnter")[0], [1])
+    test.assertLess(size, preload)
+    test.assertLess(title, music)
 
 
 @unittest.skipUnless(SLOW_HOST, "no slow host was built")
@@ -22,7 +36,12 @@ class SlowHostTest(GameTestCase):
         self.assertEqual(slow.bridge_args("setWindowSize"), [[320, 480]])
         self.assertEqual([e["method"] for e in slow.of("bridge")][:2], ["setWindowSize", "onSceneEnter"])
         self.assertEqual(slow.trace_bytes, quick.trace_bytes)
+        assert_launch_in_a_phones_order(self, slow)
 
+
+class LaunchOrderTest(GameTestCase):
+    def test_a_headless_launch_traces_the_order_a_phone_has(self):
+        assert_launch_in_a_phones_order(self, self.run_game(["wait 2"]))
 
 
 class FailingJvmTest(GameTestCase):

@@ -210,6 +210,34 @@ TEST_F(SettingsStoreTest, EverySetIsTracedWithKeyKindAndValue) {
     EXPECT_EQ(traced, expected);
 }
 
+// A page copies its data folder to the browser's storage from this handler: each copy must hold
+// every value set so far.
+TEST_F(SettingsStoreTest, TheSavedHandlerRunsAfterEachSetChangeAndFlushWithTheFileHoldingTheValues) {
+    const fs::path copy = folder_ / "kept";
+    int calls = 0;
+    store().setSavedHandler([&] {
+        ++calls;
+        fs::create_directories(copy);
+        fs::copy_file(folder_ / kStoreFile, copy / kStoreFile, fs::copy_options::overwrite_existing);
+    });
+    store().setInt("Kestrelwing_playCount", 4);
+    store().writeAsOne([&] {
+        store().setFloat("Kestrelwing_BestScore_Point_1", 270.5f);
+        store().setFloat("Kestrelwing_BestScore_Point_2", 120.25f);
+        EXPECT_EQ(calls, 1) << "within a change the file does not hold its values yet";
+    });
+    store().flush();
+    store().setSavedHandler(nullptr);
+    store().setBool("sound_state", false);
+    EXPECT_EQ(calls, 3);
+
+    store().setDataFolder(copy.string());
+    EXPECT_EQ(store().getInt("Kestrelwing_playCount", 0), 4);
+    EXPECT_EQ(store().getFloat("Kestrelwing_BestScore_Point_1", 0), 270.5f);
+    EXPECT_EQ(store().getFloat("Kestrelwing_BestScore_Point_2", 0), 120.25f);
+    EXPECT_TRUE(store().getBool("sound_state", true)) << "set after the handler was removed";
+}
+
 // Ways a store file gets spoiled: each is applied to a store holding one value.
 struct Spoiling {
     const char* what;

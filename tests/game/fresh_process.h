@@ -8,7 +8,9 @@
 // Runs the checks in a process of their own: the view helpers keep the first window's scale
 // factors for the life of a process, so a test at another window than the 640 x 960 one every
 // in-process game test uses needs a fresh one, and leaves this process's factors alone. The
-// child's failed checks go to its stderr, which the parent shows.
+// child's failed checks go to its stderr, which the parent shows. The child is the test binary
+// started again, which user-mode emulation cannot do: name each test that uses this in
+// REEXECUTING_GAME_TESTS (tests/CMakeLists.txt), so the emulated builds leave it out.
 template <class Checks> void inFreshProcess(Checks checks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

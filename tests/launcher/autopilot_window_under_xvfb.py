@@ -105,7 +105,20 @@ class AutopilotWindowTest(unittest.TestCase):
                                 env=dict(self.env, SDL_VIDEODRIVER="dummy"), capture_output=True, text=True,
                                 timeout=600)
         self.assertEqual(replay.returncode, 0, replay.stderr[-2000:])
-        self.assertEqual(self.trace("replay.jsonl"), window_trace)
+        # The window does not wait for the host: the launch's bridge calls reach it at the start
+        # of frame 0, after the launch's sounds, where a headless launch (which waits) has them
+        # as they were made. Frame 0 holds the same events; the rest come in the same order.
+        replay_trace = self.trace("replay.jsonl")
+        self.assertEqual(sorted(self.frame_zero(replay_trace)), sorted(self.frame_zero(window_trace)))
+        self.assertEqual(self.after_frame_zero(replay_trace), self.after_frame_zero(window_trace))
+
+    @staticmethod
+    def frame_zero(trace):
+        return [line for line in trace if json.loads(line)["frame"] == 0]
+
+    @staticmethod
+    def after_frame_zero(trace):
+        return [line for line in trace if json.loads(line)["frame"] != 0]
 
 
 if __name__ == "__main__":

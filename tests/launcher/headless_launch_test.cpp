@@ -179,13 +179,26 @@ TEST_F(HeadlessLaunchTest, TheHostsClockCountsTheFrames) {
 
 TEST_F(HeadlessLaunchTest, AGameThatQuitsEndsTheRunAfterThatFrame) {
     options.frames = 100;
-    ASSERT_EQ(
-        run({"wait 2", "key back", "wait 5", "screenshot late", "bogus"}, testing::makeQuittingProbeApp),
-        kExitOk);
+    ::testing::internal::CaptureStderr();
+    const int status =
+        run({"wait 2", "key back", "wait 5", "screenshot late", "bogus"}, testing::makeQuittingProbeApp);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitGameQuitEarly);
+    EXPECT_NE(said.find("unicycle: the game quit at frame 2; 3 script lines were not run\n"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(ProbeApp::current->updates, 2);
     EXPECT_EQ(ProbeApp::current->keys, (std::vector<std::string>{"back down", "back up"}));
     EXPECT_TRUE(traceWith(R"("event":"screenshot")").empty());
     EXPECT_TRUE(traceWith(R"("event":"error")").empty()) << "the lines after the quit are not played";
+}
+
+TEST_F(HeadlessLaunchTest, AQuitOnTheScriptsLastLineIsTheRunsEnd) {
+    options.frames = 100;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"wait 2", "key back"}, testing::makeQuittingProbeApp), kExitOk);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("the game quit"), std::string::npos);
+    EXPECT_EQ(ProbeApp::current->updates, 2);
 }
 
 TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
@@ -197,16 +210,95 @@ TEST_F(HeadlessLaunchTest, ExitStatusSaysWhatWentWrong) {
     EXPECT_EQ(launch(options, testing::makeProbeApp), kExitBadArguments);
 }
 
-TEST_F(HeadlessLaunchTest, WithoutADisplayTheWindowRunGoesHeadlessWithScreenshots) {
+TEST_F(HeadlessLaunchTest, AWindowThatCannotOpenEndsTheLaunchAndSaysWhy) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     options.headless = false;
-    ASSERT_EQ(run({}), kExitOk);
-    EXPECT_EQ(ProbeApp::current->updates, 300);
-    const std::vector<std::string> shots = traceWith(R"("event":"screenshot")");
-    ASSERT_EQ(shots.size(), 5u);
-    const std::string last = (fs::path(options.screenshotDir) / "frame_00300.png").string();
-    EXPECT_EQ(shots.back(), R"({"frame":300,"event":"screenshot","file":")" + last + "\"}");
-    EXPECT_TRUE(fs::exists(last));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({}), kExitLaunchFailed);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find("unicycle: no window could be opened (only SDL's dummy video driver); --headless plays "
+                  "without one\n"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(traceWith(R"("event":"screenshot")").empty()) << "nothing was played headless instead";
+}
+
+TEST_F(HeadlessLaunchTest, WithoutADataFolderAHeadlessRunPlaysOnAFreshOneOfItsOwn) {
+    // The fresh folders are made in the temporary folder, here the test's own.
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", dir.c_str(), 1);
+    options.dataDir.clear();
+    options.screenshotDir.clear();
+    for (int i = 0; i < 2; ++i) {
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(run({"store probe_best float 7", "wait 1", "screenshot shot"}), kExitOk);
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        const std::string lead = "unicycle: playing on a fresh data folder, ";
+        const std::size_t at = said.find(lead);
+        ASSERT_NE(at, std::string::npos) << said;
+        const fs::path fresh =
+            said.substr(at + lead.size(), said.find(' ', at + lead.size()) - at - lead.size());
+        SCOPED_TRACE(fresh.string());
+        EXPECT_EQ(fresh.parent_path(), dir);
+        EXPECT_FLOAT_EQ(ProbeApp::current->bestAtLaunch, 7.0f) << "the store lines went into that folder";
+        EXPECT_TRUE(fs::exists(fresh / "shot.png")) << "screenshots go there too";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3 + i)
+            << "a folder of its own for each run, beside the script and the trace";
+    }
+    if (oldTmp) {
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
+// A recording made at 640x1136: replayed, it takes that size, and refuses another or the
+// autopilot. Replayed with --record, it records again, and that heading names the size it ran at.
+TEST_F(HeadlessLaunchTest, ARecordingReplaysAtItsOwnSizeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool sizeGiven;
+        int width, height;
+        bool autopilot;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"its own size taken", false, 640, 960, false, kExitOk, ""},
+        {"its own size given", true, 640, 1136, false, kExitOk, ""},
+        {"another size", true, 640, 960, false, kExitBadArguments,
+         "was recorded at 640x1136; at --size 640x960 it would ride another run\n"},
+        {"the autopilot too", false, 640, 960, true, kExitBadArguments,
+         "--autopilot would ride another run\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.sizeGiven = c.sizeGiven;
+        options.width = c.width;
+        options.height = c.height;
+        options.autopilot = c.autopilot;
+        options.record = (dir / "again.script").string();
+        fs::remove(options.record);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"# recorded by unicycle --record; replay with",
+                       "# unicycle --headless --size 640x1136 --script FILE, from the data folder the run "
+                       "started with",
+                       "wait 2"}),
+                  c.status);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        std::ifstream again(options.record);
+        std::string heading;
+        std::getline(again, heading);
+        std::getline(again, heading);
+        if (c.status == kExitOk) {
+            EXPECT_EQ(heading.rfind("# unicycle --headless --size 640x1136 ", 0), 0u) << heading;
+        } else {
+            EXPECT_FALSE(fs::exists(options.record)) << "refused before anything ran";
+        }
+    }
 }
 
 TEST_F(HeadlessLaunchTest, TheAssetFolderGivenOrTheProjectsIsTheResourceRoot) {
@@ -225,10 +317,12 @@ TEST_F(HeadlessLaunchTest, TheAssetFolderGivenOrTheProjectsIsTheResourceRoot) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    ParsedOptions p =
-        parseOptions({"--headless", "--size", "640x1136", "--script", "s.txt", "--frames", "30", "--trace",
-                      "t.jsonl", "--screenshot-dir", "shots", "--data-dir", "data", "--assets", "art"});
+    ParsedOptions p = parseOptions({"--headless", "--size", "640x1136", "--script", "s.txt", "--frames", "30",
+                                    "--trace", "t.jsonl", "--screenshot-dir", "shots", "--data-dir", "data",
+                                    "--assets", "art", "--log", "l.txt"});
     ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.sizeGiven);
+    EXPECT_EQ(p.options.log, "l.txt");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.width, 640);
     EXPECT_EQ(p.options.height, 1136);
@@ -244,6 +338,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(defaults.width, 640);
     EXPECT_EQ(defaults.height, 960);
     EXPECT_EQ(defaults.frames, -1);
+    EXPECT_FALSE(defaults.sizeGiven);
+    EXPECT_EQ(defaults.log, "");
 }
 
 TEST(CommandLineTest, DrawsEveryFrameUnlessOnlyCapturedFramesAreAsked) {
@@ -313,6 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty folder would mean the player's own settings folder.
         BadArguments{
             "EmptyDataDir", {"--headless", "--data-dir", ""}, "--data-dir wants a folder, not an empty text"},
+        BadArguments{"EmptyLog", {"--log", ""}, "--log wants a file, not an empty text"},
         BadArguments{"ScriptInAWindow", {"--script", "s.txt"}, "--script needs --headless"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
 

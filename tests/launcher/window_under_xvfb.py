@@ -93,14 +93,15 @@ class WindowCase(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="unicycle-window-")
         self.xvfb, self.display = start_xvfb(self.SCREEN)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
-        # Only X11 will do: the game would otherwise quietly play headless.
+        # Only X11 will do: on another video driver the game opens no window.
         self.env["SDL_VIDEODRIVER"] = "x11"
         self.until(lambda: self.x("xdpyinfo").returncode == 0, "the X server")
         self.trace = os.path.join(self.dir, "trace.jsonl")
         self.shots = os.path.join(self.dir, "shots")
 
-    def start_game(self, *args):
-        self.game = subprocess.Popen([BIN, "--trace", self.trace, "--screenshot-dir", self.shots, "--data-dir",
+    def start_game(self, *args, shots=True):
+        shots_args = ["--screenshot-dir", self.shots] if shots else []
+        self.game = subprocess.Popen([BIN, "--trace", self.trace, *shots_args, "--data-dir",
                                       os.path.join(self.dir, "data"), *args],
                                      env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
@@ -287,6 +288,31 @@ class WindowTest(WindowCase):
         self.assertEqual(status, 0, output)
         for line in DEBUG_LINES:
             self.assertIn(line, output)
+
+    def test_the_log_file_has_every_line_and_f12_writes_into_the_data_folder(self):
+        log = os.path.join(self.dir, "unicycle.log")
+        self.start_game("--log", log, shots=False)
+        self.shots = os.path.join(self.dir, "data")
+        self.start_a_run()
+        self.click(PLAY_AREA_PIXEL)
+        path = self.screenshot()
+        status, output = self.quit_with(lambda: close_window(self.display, self.window))
+        self.assertEqual(status, 0, output)
+        self.assertIn(f"screenshot: {path}", output)
+        with open(log) as f:
+            written = f.read()
+        for line in DEBUG_LINES:
+            self.assertIn(line, written)
+            self.assertNotIn(line, output)
+
+    @unittest.skipIf(os.path.exists("/dev/snd"), "the machine has a sound card")
+    def test_without_a_sound_card_the_console_has_our_line_and_none_of_alsas(self):
+        self.env["SDL_AUDIODRIVER"] = "alsa"
+        self.start_game()
+        status, output = self.quit_with(lambda: close_window(self.display, self.window))
+        self.assertEqual(status, 0, output)
+        self.assertIn("audio: no sound device (ALSA:", output)
+        self.assertNotIn("ALSA lib", output)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "render/DrawList.h"
 #include "render/Texture.h"
+#include "render/sdl/Coverage.h"
+#include "render/sdl/QuadBlit.h"
 
 #include <SDL_image.h>
 
@@ -203,14 +205,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer), uploads_(renderer) {
+    : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer),
+      uploads_(renderer, surface) {
     // Room for a busy screen from the first frame on: a screen that draws more than the one
     // before it does not grow the buffers in its first steady frames.
     vertices_.reserve(kReservedQuads * kVerticesPerQuad);
     calls_.reserve(kReservedQuads);
     growIndices(kReservedQuads);
-    // Untextured quads (colour layers, fades) are translucent as often as not.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -272,7 +273,7 @@ void SdlRenderer::convert(const DrawList& list) {
 void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad], bool software) {
     if (isInvisible(corners)) return;
     Call call{};
-    if (!isUpright(corners)) return addGeometry(texture, corners, software);
+    if (!isUpright(corners)) return addBlitOrGeometry(texture, corners, software);
     if (!wholePixels(corners, call.target)) return; // covers no pixel centre
     call.colour = corners[0].color;
     if (!texture) {
@@ -287,10 +288,29 @@ void SdlRenderer::addQuad(Texture* texture, const SDL_Vertex (&corners)[kVertice
                       call.target.y + call.target.h <= frame_.height;
     if (!wholeTexels(corners, *texture, call.source) ||
         (!fits && (call.source.w != call.target.w || call.source.h != call.target.h)))
-        return addGeometry(texture, corners, software);
+        return addBlitOrGeometry(texture, corners, software);
     call.kind = Call::Kind::Copy;
     call.texture = texture;
     call.copyKind = copyKindOf(call.colour, call.source, call.target);
+    // Blending an opaque quad changes nothing but its cost; only software pays for it.
+    if (software && call.colour.a == 255 && uploads_.isOpaque(texture, call.source))
+        call.copyKind |= kUnblended;
+    // On the off-screen surface our own blit draws every blended copy from the texture's
+    // pixels: SDL would need a whole copy of each sheet, and one more for each way it tints,
+    // fades or stretches (see TextureUpload.h). Only opaque rectangles go to SDL, unblended.
+    if (surface_ && !(call.copyKind & kUnblended)) return addBlitOrGeometry(texture, corners, software);
+    calls_.push_back(call);
+}
+
+void SdlRenderer::addBlitOrGeometry(Texture* texture, const SDL_Vertex (&corners)[kVerticesPerQuad],
+                                    bool software) {
+    if (!surface_ || !texture || !isBlittable(corners)) return addGeometry(texture, corners, software);
+    Call call{};
+    call.kind = Call::Kind::Blit;
+    call.texture = texture;
+    call.firstVertex = static_cast<int>(vertices_.size());
+    call.quadCount = 1;
+    vertices_.insert(vertices_.end(), corners, corners + kVerticesPerQuad);
     calls_.push_back(call);
 }
 
@@ -326,30 +346,97 @@ void SdlRenderer::growIndices(std::size_t quadCount) {
     }
 }
 
+bool SdlRenderer::isOpaque(const Call& call) {
+    switch (call.kind) {
+    case Call::Kind::Copy:
+        return (call.copyKind & kUnblended) != 0;
+    case Call::Kind::Fill:
+        return call.colour.a == 255;
+    default:
+        return false;
+    }
+}
+
+SDL_FRect SdlRenderer::bounds(const Call& call) const {
+    if (call.kind == Call::Kind::Copy || call.kind == Call::Kind::Fill) return call.target;
+    const SDL_Vertex* v = vertices_.data() + call.firstVertex;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < call.quadCount * kVerticesPerQuad; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    return SDL_FRect{std::floor(minX), std::floor(minY), std::ceil(maxX) - std::floor(minX) + 1,
+                     std::ceil(maxY) - std::floor(minY) + 1};
+}
+
+bool SdlRenderer::clearIsHidden() const {
+    constexpr int kMostLayers = 8;
+    SDL_FRect layers[kMostLayers];
+    int count = 0;
+    const SDL_FRect frame{0, 0, frame_.width, frame_.height};
+    for (const Call& call : calls_) {
+        SDL_FRect box = bounds(call);
+        if (isOpaque(call)) {
+            if (count == kMostLayers) return false;
+            layers[count++] = box;
+            if (isCovered(frame, layers, count)) return true;
+            continue;
+        }
+        // A blended quad over a pixel no opaque layer has covered yet shows the clear colour.
+        SDL_FRect shown;
+        if (SDL_IntersectFRect(&box, &frame, &shown) && !isCovered(shown, layers, count)) return false;
+    }
+    return false;
+}
+
 void SdlRenderer::submit(Rgb clearColour, bool replay) {
     SDL_Renderer* r = renderer_.get();
     lastClear_ = clearColour;
-    SDL_SetRenderDrawColor(r, clearColour.r, clearColour.g, clearColour.b, 255);
-    SDL_RenderClear(r);
+    // Under opaque layers that cover the frame the clear is never seen.
+    cleared_ = !clearIsHidden();
+    if (cleared_) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clearColour.r, clearColour.g, clearColour.b, 255);
+        SDL_RenderClear(r);
+    }
     drawCalls_ = 0;
     for (const Call& call : calls_) {
+        if (call.kind == Call::Kind::Blit) {
+            // Our own pixels go in after everything SDL has been handed so far.
+            if (&call == calls_.data() || (&call - 1)->kind != Call::Kind::Blit) SDL_RenderFlush(r);
+            blitQuad(*surface_, *call.texture,
+                     *reinterpret_cast<const SDL_Vertex(*)[kVerticesPerQuad]>(vertices_.data() +
+                                                                              call.firstVertex));
+            ++drawCalls_;
+            continue;
+        }
         SDL_Texture* copy = nullptr;
+        SDL_Rect from = call.source;
         if (call.texture) {
             if (replay && !uploads_.has(call.texture)) continue;
-            copy = uploads_.get(call.texture, call.kind == Call::Kind::Copy ? call.copyKind : kPlainCopy);
+            copy = call.kind == Call::Kind::Copy
+                       ? uploads_.get(call.texture, call.copyKind, &call.source, &from)
+                       : uploads_.get(call.texture);
             if (!copy) continue;
         }
         switch (call.kind) {
         case Call::Kind::Copy:
             SDL_SetTextureColorMod(copy, call.colour.r, call.colour.g, call.colour.b);
             SDL_SetTextureAlphaMod(copy, call.colour.a);
-            SDL_RenderCopyF(r, copy, &call.source, &call.target);
+            SDL_RenderCopyF(r, copy, &from, &call.target);
             break;
         case Call::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(r, call.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, call.colour.r, call.colour.g, call.colour.b, call.colour.a);
             SDL_RenderFillRectF(r, &call.target);
             break;
+        case Call::Kind::Blit:
+            break;
         case Call::Kind::Geometry:
+            // Untextured geometry blends by the draw blend mode, which fills and the clear set.
+            if (!copy) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(r, copy, vertices_.data() + call.firstVertex,
                                call.quadCount * kVerticesPerQuad, indices_.data(),
                                call.quadCount * kIndicesPerQuad);

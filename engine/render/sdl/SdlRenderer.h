@@ -12,10 +12,14 @@ namespace spoke {
 
 class Texture;
 
-// The SDL2 renderer: each quad goes to the cheapest SDL call that draws it. An upright, unmirrored
-// quad of one colour is a copy (SDL_RenderCopyF, its colour and opacity through the texture's
-// colour and alpha modulation) or, untextured, a fill (SDL_RenderFillRectF); the rest (rotated,
-// mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in one call.
+// The SDL2 renderer: each quad goes to the cheapest call that draws it. In a window, an upright,
+// unmirrored quad of one colour is a copy (SDL_RenderCopyF, its colour and opacity through the
+// texture's colour and alpha modulation) or, untextured, a fill (SDL_RenderFillRectF); the rest
+// (rotated, mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in
+// one call. On the off-screen surface, opaque rectangles are unblended SDL copies, fills are
+// SDL's, and every other sprite of one colour is drawn by our own blit (render/sdl/QuadBlit.h);
+// geometry is left for shaded quads. The clear is left out under opaque layers that cover the
+// frame.
 // All buffers keep their capacity from frame to frame. Two targets: a window (accelerated when
 // the machine has it, software otherwise) and an off-screen surface drawn in software, for
 // headless runs and screenshots.
@@ -34,6 +38,8 @@ class SdlRenderer : public Renderer {
     void drawFrame(const DrawList& list, Rgb clearColour) override;
     bool savePng(const std::string& path) override;
     int lastFrameDrawCalls() const override { return drawCalls_; }
+    // False when opaque layers covered the last frame, so that it was not cleared first.
+    bool lastFrameCleared() const { return cleared_; }
 
     // What a window draws over each frame before showing it (and into its screenshots), outside
     // the frame's draw list: the launcher's messages.
@@ -50,14 +56,14 @@ class SdlRenderer : public Renderer {
 
     // One SDL call of the last frame.
     struct Call {
-        enum class Kind { Copy, Fill, Geometry };
+        enum class Kind { Copy, Fill, Geometry, Blit };
         Kind kind;
         Texture* texture;  // null for a fill and for untextured geometry
         SDL_Rect source;   // a copy's texels
         SDL_FRect target;  // a copy's or a fill's pixels, on whole pixels
         SDL_Color colour;  // a copy's modulation, a fill's colour
         CopyKind copyKind; // which SDL copy of the texture a copy draws from
-        int firstVertex;   // geometry: its quads in submittedVertices()
+        int firstVertex;   // geometry and blit: its quads in submittedVertices()
         int quadCount;
     };
     // The last frame's calls exactly as handed to SDL (large geometry quads already split on
@@ -70,8 +76,17 @@ class SdlRenderer : public Renderer {
     void convert(const DrawList& list);
     // Adds a quad (corners in pixels) to the frame's calls as a copy, a fill or geometry.
     void addQuad(Texture* texture, const SDL_Vertex (&corners)[4], bool software);
+    // A quad no SDL copy draws: our own blit where it can, geometry otherwise.
+    void addBlitOrGeometry(Texture* texture, const SDL_Vertex (&corners)[4], bool software);
     void addGeometry(Texture* texture, const SDL_Vertex (&corners)[4], bool software);
     void growIndices(std::size_t quadCount);
+    // True when the call covers every pixel it touches with its own colours.
+    static bool isOpaque(const Call& call);
+    // The pixels a call may touch.
+    SDL_FRect bounds(const Call& call) const;
+    // True when opaque layers cover the whole frame before any blended quad shows what lies
+    // under it.
+    bool clearIsHidden() const;
     // Clears and issues the frame's calls. A replay skips calls whose texture has been destroyed
     // since the frame was listed.
     void submit(Rgb clearColour, bool replay);
@@ -89,6 +104,7 @@ class SdlRenderer : public Renderer {
     Rgb lastClear_{0, 0, 0};
     std::function<void(SDL_Renderer*)> overlay_;
     int drawCalls_ = 0;
+    bool cleared_ = true;
 };
 
 } // namespace spoke

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace spoke {
 namespace {
 
@@ -14,7 +17,8 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 } // namespace
 
-TextureUpload::TextureUpload(SDL_Renderer* renderer) : renderer_(renderer), software_(isSoftware(renderer)) {
+TextureUpload::TextureUpload(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), software_(isSoftware(renderer)) {
     TextureLifetime::addObserver(this);
 }
 
@@ -25,17 +29,78 @@ TextureUpload::~TextureUpload() {
 }
 
 void TextureUpload::destroy(Entry& entry) {
-    for (Copy& copy : entry.copies) {
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
-        copy.texture = nullptr;
+    if (entry.whole.texture) SDL_DestroyTexture(entry.whole.texture);
+    entry.whole.texture = nullptr;
+    for (RectCopy& rect : entry.rects)
+        if (rect.copy.texture) SDL_DestroyTexture(rect.copy.texture);
+    entry.rects.clear();
+}
+
+SDL_Texture* TextureUpload::get(Texture* texture, CopyKind kind, const SDL_Rect* source, SDL_Rect* from) {
+    Entry& entry = entries_.try_emplace(texture).first->second;
+    if (!software_ || kind == kPlainCopy || !source) {
+        if (source && from) *from = *source;
+        Copy& copy = entry.whole;
+        if (!copy.tried || copy.version != texture->version()) upload(texture, copy, nullptr, true);
+        return copy.texture;
+    }
+    auto same = [source, kind](const RectCopy& r) {
+        return r.kind == kind && r.rect.x == source->x && r.rect.y == source->y && r.rect.w == source->w &&
+               r.rect.h == source->h;
+    };
+    auto found = std::find_if(entry.rects.begin(), entry.rects.end(), same);
+    if (found == entry.rects.end())
+        found = entry.rects.insert(entry.rects.end(), RectCopy{*source, kind, Copy{}});
+    Copy& copy = found->copy;
+    if (!copy.tried || copy.version != texture->version())
+        upload(texture, copy, source, (kind & kUnblended) == 0);
+    if (from) *from = SDL_Rect{0, 0, source->w, source->h};
+    return copy.texture;
+}
+
+bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
+    Entry& entry = entries_.try_emplace(texture).first->second;
+    if (entry.opacityVersion != texture->version()) {
+        entry.opacity.clear();
+        entry.opacityVersion = texture->version();
+    }
+    for (const Opacity& known : entry.opacity)
+        if (known.rect.x == texels.x && known.rect.y == texels.y && known.rect.w == texels.w &&
+            known.rect.h == texels.h)
+            return known.opaque;
+    bool opaque = texels.x >= 0 && texels.y >= 0 && texels.x + texels.w <= texture->pixelWidth() &&
+                  texels.y + texels.h <= texture->pixelHeight();
+    for (int y = texels.y; opaque && y < texels.y + texels.h; ++y) {
+        const uint8_t* row = texture->pixels() + y * texture->pitch() + texels.x * Texture::kBytesPerPixel;
+        for (int x = 0; x < texels.w; ++x)
+            if (row[x * Texture::kBytesPerPixel + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    entry.opacity.push_back(Opacity{texels, opaque});
+    return opaque;
+}
+
+void TextureUpload::textureReady(Texture* texture) {
+    // An off-screen target draws blended quads from the texture's own pixels.
+    if (!target_) buildBlitter(get(texture));
+    if (!software_) return;
+    for (const TexelRect& region : texture->regions()) {
+        const SDL_Rect rect{region.x, region.y, region.width, region.height};
+        if (isOpaque(texture, rect)) buildBlitter(get(texture, kUnblended, &rect, nullptr));
     }
 }
 
-SDL_Texture* TextureUpload::get(Texture* texture, CopyKind kind) {
-    Entry& entry = entries_.try_emplace(texture).first->second;
-    Copy& copy = entry.copies[software_ ? kind % kCopyKinds : 0];
-    if (!copy.tried || copy.version != texture->version()) upload(texture, copy);
-    return copy.texture;
+void TextureUpload::buildBlitter(SDL_Texture* copy) {
+    if (!copy || !target_ || target_->w < 1 || target_->h < 1) return;
+    SDL_RenderFlush(renderer_);
+    uint32_t kept;
+    std::memcpy(&kept, target_->pixels, sizeof kept);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, copy, &one, &one);
+    SDL_RenderFlush(renderer_);
+    std::memcpy(target_->pixels, &kept, sizeof kept);
 }
 
 void TextureUpload::textureDestroyed(const Texture* texture) {
@@ -45,11 +110,12 @@ void TextureUpload::textureDestroyed(const Texture* texture) {
     entries_.erase(it);
 }
 
-void TextureUpload::upload(Texture* texture, Copy& copy) {
+void TextureUpload::upload(Texture* texture, Copy& copy, const SDL_Rect* rect, bool blended) {
     copy.tried = true;
     copy.version = texture->version();
     ++uploads_;
-    const int width = texture->pixelWidth(), height = texture->pixelHeight();
+    const int width = rect ? rect->w : texture->pixelWidth(),
+              height = rect ? rect->h : texture->pixelHeight();
     if (copy.texture && (copy.width != width || copy.height != height)) {
         SDL_DestroyTexture(copy.texture);
         copy.texture = nullptr;
@@ -63,12 +129,14 @@ void TextureUpload::upload(Texture* texture, Copy& copy) {
         }
         copy.width = width;
         copy.height = height;
-        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(copy.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         // SDL's software renderer stretches a blended linear copy through temporary surfaces,
         // and its geometry samples the nearest texel anyway: nearest there, linear on the GPU.
         SDL_SetTextureScaleMode(copy.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(copy.texture, nullptr, texture->pixels(), texture->pitch()) != 0) {
+    const uint8_t* first =
+        texture->pixels() + (rect ? rect->y * texture->pitch() + rect->x * Texture::kBytesPerPixel : 0);
+    if (SDL_UpdateTexture(copy.texture, nullptr, first, texture->pitch()) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }
