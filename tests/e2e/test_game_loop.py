@@ -66,6 +66,12 @@ class LoopTest(GameTestCase):
             self.assertEqual(round(stored[0]["value"]), reported[0][0])
         else:
             self.assertEqual(stored, [])
+        # The play count is in the store before the host hears it.
+        plays = [e for e in run.of("store") if e["key"] == "Kestrelwing_playCount"]
+        self.assertEqual([e["value"] for e in plays], [1])
+        counted = run.bridge("reportFlurryWithGameCount")
+        self.assertEqual([e["args"] for e in counted], [[1]])
+        self.assertLess(run.index(plays[0]), run.index(counted[0]))
 
     def test_retry_starts_a_new_normal_run_and_title_asks_for_the_interstitial(self):
         after_result = start_run() + [f"wait {FALL_WAIT}"]

@@ -453,4 +453,22 @@ TEST_F(CameraTest, TheHandsChangeSpeedOnceAtEachStage) {
     EXPECT_EQ(lines, (std::vector<std::string>{"change veloc mock 35", "change veloc mock 15", "rebase"}));
 }
 
+// The medium stage takes in both of its ends: a wheel at exactly 15 or 25 m/s (held there by
+// making it kinematic, so no step changes its speed) sweeps the hands at the medium pace.
+TEST_F(CameraTest, TheMediumStageTakesInBothItsEnds) {
+    startRun();
+    down(1, centreOf(layer()->getRightButton()));
+    b2Body* wheel = ride::bodyTagged(layer()->getWorld(), GameLayer::kWheelTag);
+    ASSERT_NE(wheel, nullptr);
+    wheel->SetType(b2_kinematicBody);
+    const std::pair<float, float> stages[] = {{20, 0.42f}, {5, 0.8f}, {15, 0.42f}, {5, 0.8f}, {25, 0.42f}};
+    for (auto [speed, sweep] : stages) {
+        wheel->SetLinearVelocity(b2Vec2(speed, 0));
+        wheel->SetAngularVelocity(0);
+        runFrames(2);
+        EXPECT_EQ(std::fabs(wheel->GetLinearVelocity().x), speed);
+        EXPECT_EQ(layer()->getRider()->getcurrentDuration(), sweep) << "at " << speed << " m/s";
+    }
+}
+
 } // namespace

@@ -134,6 +134,23 @@ TEST_F(HelpBookTest, TouchingTheBackdropTwiceFadesThePageAndClosesTheBookOnce) {
         << "the second touch's fades were dropped";
 }
 
+// The backdrop fades over 0.3 s on its menu, whose opacity the backdrop takes on: a third of
+// the way in it is drawn at two thirds, while the page, faster, is half gone.
+TEST_F(HelpBookTest, TheBackdropFadesOverAThirdOfASecondThroughItsMenu) {
+    spoke::Ref<HelpLayer> book = open(HelpLayer::create());
+    const spoke::Node* backdrop = backdropOf(book.get());
+    ASSERT_NE(backdrop, nullptr);
+    const spoke::Node* closeMenu = book->childByTag(kCloseMenuTag);
+    EXPECT_EQ(backdrop->displayedOpacity(), 255);
+
+    tap(backdrop);
+    runFrames(6);
+    EXPECT_NEAR(closeMenu->opacity(), 255 * 2 / 3, 2) << "0.1 s into the 0.3 s fade";
+    EXPECT_EQ(backdrop->displayedOpacity(), closeMenu->opacity())
+        << "the menu's opacity reaches the backdrop";
+    EXPECT_EQ(backdrop->opacity(), 255) << "the fade runs on the menu, not on the backdrop";
+}
+
 TEST_F(HelpBookTest, ClosingReportsTheBackSceneItWasGiven) {
     spoke::Ref<HelpLayer> book = open(HelpLayer::createWithDefinedBackScene(GameSceneCode::Result));
     host_.clear();

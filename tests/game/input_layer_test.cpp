@@ -103,6 +103,23 @@ TEST_F(InputLayerTest, LiftingTheOlderFingerPressesTheNewerAgain) {
     EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 1u);
 }
 
+// A device that loses a lift sends a second down for the same finger. Once that finger is up
+// no marker is left, so no finger is: a later finger stays the one that steers after another
+// comes and goes.
+TEST_F(InputLayerTest, AFingerDownTwiceLeavesNoFingerBehindOnceUp) {
+    recordingRun();
+    down(0, spoke::Vec2(40, 50));
+    down(0, spoke::Vec2(40, 50));
+    up(0, spoke::Vec2(40, 50));
+    down(1, spoke::Vec2(250, 60));
+    down(0, spoke::Vec2(30, 70));
+    recorder_.calls.clear();
+    up(0, spoke::Vec2(30, 70));
+    EXPECT_EQ(recorder_.only({"touchBegan", "touchEnded", "changeTouchStatus"}),
+              (std::vector<std::string>{"touchBegan(250, 60)", "changeTouchStatus(4)"}));
+    EXPECT_EQ(layer()->getInputLayer()->activeTouchCount(), 1u);
+}
+
 TEST_F(InputLayerTest, OnlyTheLastTouchOfAnEventIsReported) {
     recordingRun();
     touch(spoke::TouchPhase::Began, {finger(1, spoke::Vec2(10, 10)), finger(2, spoke::Vec2(300, 20))});

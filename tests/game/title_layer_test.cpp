@@ -8,6 +8,7 @@
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/SoundManager.h"
 #include "audio/AudioEngine.h"
+#include "base/Log.h"
 #include "base/Ref.h"
 #include "render/TextureCache.h"
 
@@ -250,6 +251,7 @@ struct StayingButton {
     int menuTag;
     int tag;
     std::vector<std::string> calls;
+    std::vector<std::string> debugLines;
 };
 
 TEST_P(TitleTest, RankingMoreAppsAndHelpCallTheHostInOrderAndTheTitleStays) {
@@ -258,17 +260,29 @@ TEST_P(TitleTest, RankingMoreAppsAndHelpCallTheHostInOrderAndTheTitleStays) {
                         kMainMenuTag,
                         kRankingTag,
                         {"rankingShowLeaderBoard(1)", "reportFlurryWithEvent(\"T_WORLD_RANKING\")",
-                         "showOptionalAdRank()"}},
+                         "showOptionalAdRank()"},
+                        {}},
           StayingButton{"more apps",
                         kMoreMenuTag,
                         kMoreAppsTag,
-                        {"showWallAd()", "reportFlurryWithEvent(\"T_RECOMMEND_BUTTON\")"}},
-          StayingButton{
-              "help", kIconMenuTag, kHelpTag, {"reportFlurryWithEvent(\"T_HELP\")", "onSceneEnter(3)"}}}) {
+                        {"showWallAd()", "reportFlurryWithEvent(\"T_RECOMMEND_BUTTON\")"},
+                        {"moreAppsTouched"}},
+          StayingButton{"help",
+                        kIconMenuTag,
+                        kHelpTag,
+                        {"reportFlurryWithEvent(\"T_HELP\")", "onSceneEnter(3)"},
+                        {"loaded"}}}) {
         TitleLayer* title = showTitle();
         forget();
+        std::vector<std::string> debugLines;
+        spoke::setLogSink(
+            [&debugLines](const std::string&, spoke::LogPriority priority, const std::string& text) {
+                if (priority == spoke::LogPriority::Debug) debugLines.push_back(text);
+            });
         tap(item(title, button.menuTag, button.tag));
+        spoke::setLogSink(nullptr);
         EXPECT_EQ(host_.calls(), button.calls) << button.name;
+        EXPECT_EQ(debugLines, button.debugLines) << button.name;
         EXPECT_EQ(audio("playEffect", "SE_Enter.mp3"), 1) << button.name;
         runFrames(2);
         EXPECT_EQ(running(), title) << button.name;
