@@ -33,6 +33,8 @@ PACKAGES=(
     xvfb xauth xdotool x11-utils
     # the Debian package's check
     lintian
+    # the window tests: a window manager for maximise and fullscreen, xwd for the screen's pixels
+    openbox x11-apps
 )
 # The fuzz harnesses: clang and its runtime libraries (libFuzzer and the sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

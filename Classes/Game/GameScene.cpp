@@ -6,6 +6,7 @@
 #include "Platform/NativeInterface.h"
 #include "Platform/RoundedScore.h"
 #include "Screens/GameSceneCode.h"
+#include "Screens/MainButton.h"
 #include "Screens/PauseLayer.h"
 #include "Screens/ScreenFlow.h"
 #include "Utils/DistanceText.h"
@@ -325,7 +326,5 @@ float GameScene::wheelScroll() const {
 
 spoke::Rect GameScene::controlButtonBox(Button button) const {
     const GameLayer* layer = getGameLayer();
-    const spoke::Sprite* sprite = button == Button::Left ? layer->getLeftButton() : layer->getRightButton();
-    spoke::Size size = sprite->contentSize();
-    return sprite->nodeToWorldTransform().applyToRect(spoke::Rect(0, 0, size.width, size.height));
+    return worldBox(*(button == Button::Left ? layer->getLeftButton() : layer->getRightButton()));
 }

@@ -201,6 +201,7 @@ void ClearLayer::setBasicMenuPortrait(int) {
     moreApps->setTag(kMoreAppsTag);
     MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
     MenuItemSpriteFrame* retry = greyButton("ending_btn_retry.png", [this](MenuItem* s) { retryTouched(s); });
+    retryButton_ = retry;
 
     Menu* retryMenu = Menu::create({retry});
     retryMenu->setPosition(c.x, d.minY() + moreApps->contentSize().height / 2 + 5);
@@ -214,6 +215,7 @@ void ClearLayer::setBasicMenuPortrait(int) {
 
 void ClearLayer::setBasicMenuLandscape(int) {
     MenuItemSpriteFrame* retry = greyButton("ending_btn_retry.png", [this](MenuItem* s) { retryTouched(s); });
+    retryButton_ = retry;
     MenuItemSpriteFrame* title = greyButton("ending_btn_title.png", [this](MenuItem* s) { titleTouched(s); });
     Menu* menu = Menu::create({retry, title});
     menu->layoutHorizontally(20);
@@ -297,6 +299,11 @@ void ClearLayer::titleTouched(MenuItem*) {
     reportFlurryWithEvent("E_TITLE_BUTTON");
     showInterstitialAdEveryTime();
     goToScreen(Screen::Title, kLeaveFadeSeconds);
+}
+
+std::optional<spoke::Rect> ClearLayer::mainButtonBox() const {
+    if (!retryButton_) return std::nullopt;
+    return worldBox(*retryButton_);
 }
 
 void ClearLayer::retryTouched(MenuItem*) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/GameMode.h"
+#include "Screens/MainButton.h"
 #include "Screens/ScreenStart.h"
 #include "scene/Scene.h"
 
@@ -10,7 +11,7 @@ enum class Key;
 } // namespace spoke
 
 // The result screen: the distance just ridden, the best three, the new-record badge.
-class ClearLayer : public spoke::Layer {
+class ClearLayer : public spoke::Layer, public MainButton {
   public:
     // Tag (and z-order) of the layer in the scene sceneWithResult makes.
     static constexpr int kLayerTag = 1;
@@ -48,6 +49,8 @@ class ClearLayer : public spoke::Layer {
     // Tells the host, fills the best three, shows the badge for a new record and then the
     // particles and, 1 s later, the review prompt.
     void onEnterStage() override;
+    // The retry button.
+    std::optional<spoke::Rect> mainButtonBox() const override;
     // Once the fade in is over: the result music and the counted advert.
     void onEntryTransitionFinished() override;
     // Stops listening to the back key.
@@ -104,6 +107,7 @@ class ClearLayer : public spoke::Layer {
     ClearLayer();
     GameMode gameMode_ = GameMode::Normal;
     ScreenStart screen_;
+    spoke::MenuItem* retryButton_ = nullptr; // held by its menu
     float scorePoint_ = 0;
     spoke::Label* scoreLabel_ = nullptr;
     spoke::Label* scorePtLabel_ = nullptr;

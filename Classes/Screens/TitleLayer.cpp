@@ -135,6 +135,7 @@ void TitleLayer::initPortraitLayout() {
 
     MenuItemSpriteFrame* start = greyButton(
         "title_btn_start.png", [this](MenuItem* s) { startTouched(s); }, kTagStart);
+    startButton_ = start;
     MenuItemSpriteFrame* moreApps = greyButton(
         "title_btn_moreapps.png", [this](MenuItem* s) { moreAppsTouched(s); }, kTagMoreApps);
     MenuItemSpriteFrame* ranking = greyButton(
@@ -263,6 +264,11 @@ void TitleLayer::setNewBadge() {
 
 void TitleLayer::gameStart(GameMode mode) {
     goToScreen(Screen::Play, kStartFadeSeconds, {mode});
+}
+
+std::optional<spoke::Rect> TitleLayer::mainButtonBox() const {
+    if (!startButton_) return std::nullopt;
+    return worldBox(*startButton_);
 }
 
 void TitleLayer::startTouched(MenuItem*) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Game/GameMode.h"
+#include "Screens/MainButton.h"
 #include "Screens/ScreenStart.h"
 #include "scene/Scene.h"
 
@@ -11,7 +12,7 @@ enum class Key;
 
 // The title screen: logo, best distance, start, ranking, more apps, the maker's page, sound,
 // share and help. It is itself the scene the scene runner shows.
-class TitleLayer : public spoke::Scene {
+class TitleLayer : public spoke::Scene, public MainButton {
   public:
     // Tags (equal to z-orders) of the screen's children; the buttons carry theirs inside
     // their menus.
@@ -45,6 +46,8 @@ class TitleLayer : public spoke::Scene {
     bool init() override;
     // Tells the host, shows the best distance, shows the icons, starts the title music.
     void onEnterStage() override;
+    // The start button.
+    std::optional<spoke::Rect> mainButtonBox() const override;
     // Once the fade in is over: the new badge, when due, and the icons.
     void onEntryTransitionFinished() override;
     // Stops listening to the keys.
@@ -86,5 +89,6 @@ class TitleLayer : public spoke::Scene {
   private:
     TitleLayer();
     ScreenStart screen_;
+    spoke::MenuItem* startButton_ = nullptr; // held by its menu
     spoke::Vec2 bestLabelPosition_;
 };

@@ -1,7 +1,6 @@
 #include "launcher/Autopilot.h"
 
 #include "runtime/SceneRunner.h"
-#include "runtime/View.h"
 #include "scene/Scene.h"
 
 #include <cmath>
@@ -44,19 +43,6 @@ constexpr int kRightFinger = 201;
 constexpr int kStartFinger = 202;
 // How long the autopilot keeps what it saw, beyond its reaction time.
 constexpr double kMemorySeconds = 1;
-
-// The point a finger on the screen reports there: a whole pixel, as a device gives it.
-spoke::Vec2 onAPixel(spoke::Vec2 point) {
-    const spoke::View* view = spoke::SceneRunner::shared().view();
-    if (!view) return point;
-    const spoke::Vec2 pixel = view->pointToPixel(point);
-    return view->pixelToPoint({std::round(pixel.x), std::round(pixel.y)});
-}
-
-spoke::Vec2 screenMiddle() {
-    const spoke::Size window = spoke::SceneRunner::shared().windowSize();
-    return onAPixel({window.width / 2, window.height / 2});
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "jni/JniUtil.h"
 #include "launcher/HostRequests.h"
 #include "launcher/InstallLayout.h"
+#include "launcher/Toasts.h"
 
 #include <atomic>
 #include <chrono>
@@ -254,12 +255,20 @@ void JNICALL finishGame(JNIEnv*, jclass) {
     requestQuit();
 }
 
+// A message the host shows the player over the game.
+void JNICALL showHostToast(JNIEnv* env, jclass, jstring text) {
+    std::string said;
+    if (copyText(env, text, said)) showToast(said);
+}
+
 bool registerLauncherNatives(JNIEnv* env, jclass host) {
     JNINativeMethod methods[] = {
         {const_cast<char*>("traceBridge"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&traceBridge)},
         {const_cast<char*>("uptimeMillis"), const_cast<char*>("()J"), reinterpret_cast<void*>(&uptimeMillis)},
         {const_cast<char*>("finishGame"), const_cast<char*>("()V"), reinterpret_cast<void*>(&finishGame)},
+        {const_cast<char*>("showToast"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&showHostToast)},
     };
     if (env->RegisterNatives(host, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     spoke::jni::clearException(env);
@@ -354,7 +363,7 @@ bool prepareHost(JavaVM* vm, JNIEnv* env, std::string& reason) {
     if (!registerLauncherNatives(env, host)) {
         env->DeleteLocalRef(host);
         reason = "the host class " + std::string(kHostClass) +
-                 " lacks the traceBridge, uptimeMillis or finishGame method";
+                 " lacks the traceBridge, uptimeMillis, finishGame or showToast method";
         return false;
     }
     spoke::jni::setJavaVM(vm);

@@ -1,10 +1,14 @@
 #include "launcher/GameWindow.h"
 
+#include "base/ResourcePaths.h"
 #include "launcher/Console.h"
 #include "launcher/EmbeddedJvm.h"
 #include "launcher/GraphicsDriver.h"
 #include "launcher/HostRequests.h"
 #include "launcher/OutputFailures.h"
+#include "launcher/SoftwareGpu.h"
+#include "launcher/Toasts.h"
+#include "launcher/WindowFit.h"
 #include "launcher/WindowIcon.h"
 #include "launcher/WindowInput.h"
 #include "runtime/SceneRunner.h"
@@ -20,10 +24,21 @@ namespace {
 constexpr const char* kTitle = "Unicycle";
 // While the app is in the background the loop only waits for the window to come back.
 constexpr int kBackgroundWaitMs = 100;
+// The host's messages are written in the game's own font.
+constexpr const char* kToastFont = "fonts/Brimly_Basic.ttf";
+// How long a new window waits for the window manager to name its borders.
+constexpr unsigned kBorderWaitFrames = 60;
 
 // Without a display SDL still starts, on a video driver that shows nothing.
 bool hasScreen(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// F11, or Alt+Enter as on most desktop games.
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    const SDL_Keycode sym = key.keysym.sym;
+    return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
 }
 
 double secondsSince(Uint64 start) {
@@ -33,7 +48,20 @@ double secondsSince(Uint64 start) {
 
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string& why) {
+// Where the window goes on the first screen: centred in what its panels leave free, at the size
+// asked for or else the largest of the frame's shape that fits.
+// `borders` is the window manager's frame around the window, once known.
+SDL_Rect placeWindow(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
+                     const SDL_Rect& borders) {
+    SDL_Rect usable{0, 0, frameWidth, frameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    usable = SDL_Rect{usable.x + borders.x, usable.y + borders.y, usable.w - borders.w, usable.h - borders.h};
+    if (windowWidth > 0) return centreWindow(windowWidth, windowHeight, usable);
+    return fitWindow(frameWidth, frameHeight, usable);
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWidth, int windowHeight,
+                                             std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -43,15 +71,20 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string&
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_SHOWN);
+    const SDL_Rect place = placeWindow(width, height, windowWidth, windowHeight, SDL_Rect{});
+    SDL_Window* window = SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     setWindowIcon(window);
+    if (acceleratedRendererIsSoftware(window)) preferSoftwareRenderer();
     std::unique_ptr<spoke::SdlRenderer> renderer = spoke::SdlRenderer::createForWindow(window);
+    // The frame keeps its pixels at any window size: SDL scales it to fit, aspect kept, with
+    // bars of the clear colour, and maps the mouse through the same scale.
+    if (renderer && SDL_RenderSetLogicalSize(renderer->sdlRenderer(), width, height) != 0) renderer.reset();
     if (!renderer) {
         why = "no renderer for the window";
         SDL_DestroyWindow(window);
@@ -59,7 +92,12 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, std::string&
         return nullptr;
     }
     keepGraphicsDriverLoaded();
-    return std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
+    // Game controllers are welcome, not needed: the window plays without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        consoleLine("unicycle: no game controllers (%s)", SDL_GetError());
+    auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
+    opened->fitsBorders_ = windowWidth <= 0;
+    return opened;
 }
 
 GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> renderer)
@@ -68,16 +106,20 @@ GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> r
 GameWindow::~GameWindow() {
     renderer_.reset();
     SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void GameWindow::run(long frames, const std::string& screenshotDir,
                      const std::function<void(float dt)>& beforeFrame) {
     spoke::SceneRunner& runner = spoke::SceneRunner::shared();
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     const spoke::Size frame = framePixels();
-    WindowInput input(frame, windowWidth > 0 ? frame.width / static_cast<float>(windowWidth) : 1.0f);
+    WindowInput input(frame);
+    ToastOverlay toasts(spoke::ResourcePaths::shared().resolve(kToastFont));
+    renderer_->setOverlay([&toasts, frame](SDL_Renderer* renderer) {
+        toasts.draw(renderer, static_cast<int>(frame.width), static_cast<int>(frame.height),
+                    SDL_GetTicks64());
+    });
     Uint64 last = SDL_GetPerformanceCounter();
     while (frames < 0 || static_cast<long>(runner.frameNumber()) < frames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -89,19 +131,48 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat) {
                 screenshot(screenshotDir);
             }
+            if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key)) toggleFullscreen();
             input.handle(event);
         }
-        if (quit) return;
+        if (quit) break;
+        fitWithBorders();
         // The bridge calls that waited for the host reach it in the first frame it is ready.
         if (embeddedJvmStartEnded()) finishEmbeddedJvmStart();
         const float dt = runner.nextDelta(secondsSince(last));
         if (beforeFrame) beforeFrame(dt);
         runner.frame(dt);
-        if (quitRequested()) return;
+        if (quitRequested()) break;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
+    // The messages go with this run; the renderer may draw after it (a screenshot at exit).
+    renderer_->setOverlay(nullptr);
+}
+
+void GameWindow::fitWithBorders() {
+    // The window manager names its title bar and edges a little after the window is shown; the
+    // first frames wait for them, and the window with them then fits the screen.
+    if (!fitsBorders_) return;
+    if (spoke::SceneRunner::shared().frameNumber() > kBorderWaitFrames) {
+        fitsBorders_ = false;
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+        top + bottom + left + right == 0)
+        return;
+    fitsBorders_ = false;
+    const spoke::Size frame = framePixels();
+    const SDL_Rect place = placeWindow(static_cast<int>(frame.width), static_cast<int>(frame.height), 0, 0,
+                                       SDL_Rect{left, top, left + right, top + bottom});
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+}
+
+void GameWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void GameWindow::screenshot(const std::string& dir) {

@@ -13,10 +13,14 @@ namespace launcher {
 // frame runs with the measured delta, paced to the scene runner's animation interval.
 class GameWindow {
   public:
-    // Opens a window of that many pixels with its renderer (accelerated when the machine has
-    // one). Null, with the reason in `why`, when there is no display (SDL fails, or only has a
-    // video driver that shows nothing).
-    static std::unique_ptr<GameWindow> open(int width, int height, std::string& why);
+    // Opens a window for a frame of `width` x `height` pixels with its renderer (accelerated when
+    // the machine has a GPU that is not itself software). The window is `windowWidth` x
+    // `windowHeight` when they are not 0, else the largest of the frame's shape that fits the
+    // screen; it can be resized, maximised and made fullscreen (F11, Alt+Enter), and the frame is
+    // drawn scaled to fit. Null, with the reason in `why`, when there is no display (SDL fails,
+    // or only has a video driver that shows nothing).
+    static std::unique_ptr<GameWindow> open(int width, int height, int windowWidth, int windowHeight,
+                                            std::string& why);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -34,8 +38,11 @@ class GameWindow {
   private:
     GameWindow(SDL_Window* window, std::unique_ptr<spoke::SdlRenderer> renderer);
     void screenshot(const std::string& dir);
+    void toggleFullscreen();
+    void fitWithBorders();
     SDL_Window* window_;
     std::unique_ptr<spoke::SdlRenderer> renderer_;
+    bool fitsBorders_ = false; // the window still waits for its borders, to fit with them
 };
 
 } // namespace launcher

@@ -117,7 +117,7 @@ std::string openDataFolder(const Options& o) {
 bool openStage(const Options& o, Stage& stage) {
     if (!o.headless) {
         std::string why;
-        stage.window = GameWindow::open(o.width, o.height, why);
+        stage.window = GameWindow::open(o.width, o.height, o.windowWidth, o.windowHeight, why);
         if (!stage.window)
             std::fprintf(stderr, "unicycle: no window could be opened (%s); --headless plays without one\n",
                          why.c_str());

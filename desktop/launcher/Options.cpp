@@ -74,6 +74,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!parseFrameSize(value, o.width, o.height))
                 return fail("--size wants WIDTHxHEIGHT in pixels, not " + value);
             o.sizeGiven = true;
+        } else if (arg == "--window") {
+            if (!parseFrameSize(value, o.windowWidth, o.windowHeight))
+                return fail("--window wants WIDTHxHEIGHT, not " + value);
         } else if (arg == "--frames") {
             if (!parseLong(value, o.frames) || o.frames < 0)
                 return fail("--frames wants a count, not " + value);
@@ -111,24 +114,31 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         ++i;
     }
     if (!o.script.empty() && !o.headless) return fail("--script needs --headless");
+    if (o.windowWidth > 0 && o.headless) return fail("--window needs a window, not --headless");
     if ((reactionGiven || seedGiven) && !o.autopilot)
         return fail("--reaction-ms and --seed need --autopilot");
     return parsed;
 }
 
 std::string usageText() {
-    return "usage: unicycle [--headless] [--size WxH] [--script FILE] [--frames N] [--trace FILE]\n"
-           "                [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR] [--draw every|captured]\n"
-           "                [--verbose] [--log FILE] [--autopilot [--reaction-ms N] [--seed N]]\n"
+    return "usage: unicycle [--headless] [--size WxH] [--window WxH] [--script FILE] [--frames N]\n"
+           "                [--trace FILE] [--screenshot-dir DIR] [--data-dir DIR] [--assets DIR]\n"
+           "                [--draw every|captured] [--verbose] [--log FILE]\n"
+           "                [--autopilot [--reaction-ms N] [--seed N]]\n"
            "                [--record FILE] [--help]\n"
            "\n"
-           "Plays the game in a window (640x960 by default). The mouse is a finger, the Left and\n"
-           "Right arrow keys press the control buttons, Escape or Backspace is the back key (on\n"
-           "the title or result, a second one within 2 s quits), F12 saves a screenshot. Losing\n"
-           "focus or minimising sends the game to the background.\n"
+           "Plays the game in a window: the frame (640x960 by default) scaled to fit the screen.\n"
+           "The mouse is a finger, the Left and Right arrow keys press the control buttons,\n"
+           "Return or Space the screen's main button, Escape or Backspace is the back key (on the\n"
+           "title or result, a second one within 2 s quits); a game controller's d-pad or shoulders\n"
+           "are left and right, A the main button, B and Back the back key, Start pauses. F11 or\n"
+           "Alt+Enter toggles fullscreen, F12 saves a screenshot. Losing focus or minimising sends\n"
+           "the game to the background.\n"
            "\n"
            "  --headless            run without a window: off-screen drawing, 1/60 s a frame, no sound\n"
            "  --size WxH            the frame in pixels (a recording replays at its own by default)\n"
+           "  --window WxH          the window's size (default: the largest of the frame's shape\n"
+           "                        that fits the screen, at most the frame)\n"
            "  --script FILE         play the script from the first frame; the run ends with it\n"
            "  --frames N            run N frames in all (after the script, if there is one);\n"
            "                        headless without either runs 60 frames\n"

@@ -28,6 +28,10 @@ struct Options {
     long long seed = 0;        // the autopilot's misreading (32 bits, unsigned)
     std::string record;        // empty: no recording of the inputs
 
+    // Window runs only: the window in screen units; 0 x 0: the largest that fits the screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
+
     // Headless runs only.
     DrawMode draw = DrawMode::Every;
 };

@@ -14,6 +14,7 @@ constexpr int kFirstFingerId = 1;
 // The arrow keys' fingers, out of the way of real ones.
 constexpr int kLeftArrowTouchId = 100;
 constexpr int kRightArrowTouchId = 101;
+constexpr int kMainButtonTouchId = 102;
 
 int arrowTouchId(Side side) {
     return side == Side::Left ? kLeftArrowTouchId : kRightArrowTouchId;
@@ -28,8 +29,7 @@ void recordKey(spoke::Key key, bool pressed) {
 
 } // namespace
 
-WindowInput::WindowInput(spoke::Size framePixels, float pixelsPerWindowUnit)
-    : frame_(framePixels), scale_(pixelsPerWindowUnit) {}
+WindowInput::WindowInput(spoke::Size framePixels) : frame_(framePixels) {}
 
 void WindowInput::handle(const SDL_Event& event) {
     switch (event.type) {
@@ -52,6 +52,12 @@ void WindowInput::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         window(event.window);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const std::optional<PadChange> change = gamepads_.handle(event)) pad(*change);
+        break;
     default:
         break;
     }
@@ -67,12 +73,13 @@ void WindowInput::mouse(const SDL_Event& event) {
     // A touch screen's fingers come as finger events too; their mouse copies would press twice.
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
-        touches_.move(kMouseTouchId, toPoint(event.motion.x * scale_, event.motion.y * scale_));
+        touches_.move(kMouseTouchId,
+                      toPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         return;
     }
     const SDL_MouseButtonEvent& button = event.button;
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
-    const spoke::Vec2 point = toPoint(button.x * scale_, button.y * scale_);
+    const spoke::Vec2 point = toPoint(static_cast<float>(button.x), static_cast<float>(button.y));
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         touches_.down(kMouseTouchId, point);
     } else {
@@ -106,8 +113,16 @@ void WindowInput::key(const SDL_KeyboardEvent& key, bool pressed) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
-        events.dispatchKey(spoke::Key::Back, pressed);
-        recordKey(spoke::Key::Back, pressed);
+        back(pressed);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // Alt+Enter is the window's fullscreen; a release after it lifts nothing.
+        if (pressed && (key.keysym.mod & KMOD_ALT)) break;
+        mainButton(pressed);
+        break;
+    case SDLK_SPACE:
+        mainButton(pressed);
         break;
     case SDLK_MENU:
     case SDLK_APPLICATION:
@@ -137,6 +152,53 @@ void WindowInput::arrow(Side side, bool pressed) {
         touches_.down(id, *centre);
     } else {
         spoke::EventDispatcher::shared().dispatchKey(key, true);
+    }
+}
+
+void WindowInput::back(bool pressed) {
+    spoke::EventDispatcher::shared().dispatchKey(spoke::Key::Back, pressed);
+    recordKey(spoke::Key::Back, pressed);
+}
+
+void WindowInput::mainButton(bool pressed) {
+    if (!pressed) {
+        if (mainIsBack_) {
+            mainIsBack_ = false;
+            back(false);
+        } else {
+            touches_.lift(kMainButtonTouchId);
+        }
+        return;
+    }
+    const spoke::Scene* scene = spoke::SceneRunner::shared().runningScene();
+    if (isPauseMenuOpen(scene)) {
+        mainIsBack_ = true;
+        back(true);
+        return;
+    }
+    if (const auto centre = mainButtonCentre(scene)) touches_.down(kMainButtonTouchId, *centre);
+}
+
+void WindowInput::pad(PadChange change) {
+    switch (change.control) {
+    case PadControl::Left:
+        arrow(Side::Left, change.pressed);
+        break;
+    case PadControl::Right:
+        arrow(Side::Right, change.pressed);
+        break;
+    case PadControl::Main:
+        mainButton(change.pressed);
+        break;
+    case PadControl::Back:
+        back(change.pressed);
+        break;
+    case PadControl::Pause:
+        // The back key pauses a ride (and, with its menu open, goes back to it); elsewhere it
+        // would ask to quit, which a pause button never does.
+        if (controlButtonCentre(spoke::SceneRunner::shared().runningScene(), Side::Left))
+            back(change.pressed);
+        break;
     }
 }
 

@@ -1,10 +1,16 @@
 #include "launcher/WindowInput.h"
 
 #include "Game/RideProbe.h"
+#include "Screens/MainButton.h"
+#include "launcher/InputRecorder.h"
 #include "runtime/Application.h"
 #include "test_scene.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace launcher {
@@ -17,14 +23,27 @@ class PlayScreen : public spoke::Scene, public RideProbe {
     static spoke::Scene* create() {
         return spoke::makePooled<spoke::Scene>(new PlayScreen(), &spoke::Scene::init);
     }
-    bool isPauseMenuOpen() const override { return false; }
+    bool isPauseMenuOpen() const override { return pauseOpen; }
     bool isWaitingForTap() const override { return false; }
     float riderLean() const override { return 0; }
     float wheelScroll() const override { return 0; }
     spoke::Rect controlButtonBox(Button button) const override {
         return spoke::Rect(button == Button::Left ? 30 : 190, 50, 100, 60);
     }
+    bool pauseOpen = false;
 };
+
+// A stand-in for the title: a panel whose main button is 80 x 40 points centred on (140, 220).
+class TitlePanel : public spoke::Node, public MainButton {
+  public:
+    std::optional<spoke::Rect> mainButtonBox() const override { return spoke::Rect(100, 200, 80, 40); }
+};
+
+spoke::Scene* titleScreen() {
+    spoke::Scene* scene = spoke::Scene::create();
+    scene->addChild(spoke::makePooled<spoke::Node>(new TitlePanel(), &spoke::Node::init));
+    return scene;
+}
 
 // Records every touch and key that reaches the running scene, and the lifecycle.
 class WindowInputTest : public testing::SceneTest, public spoke::Application {
@@ -69,11 +88,18 @@ class WindowInputTest : public testing::SceneTest, public spoke::Application {
         e.button.y = y;
         return e;
     }
-    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         return e;
+    }
+    std::vector<std::string> phases() const {
+        std::vector<std::string> out;
+        for (const Seen& s : seen)
+            out.push_back(s.phase);
+        return out;
     }
     static SDL_Event windowEvent(Uint8 what) {
         SDL_Event e{};
@@ -92,7 +118,7 @@ class WindowInputTest : public testing::SceneTest, public spoke::Application {
     std::vector<Seen> seen;
     std::vector<spoke::Key> keys;
     std::vector<std::string> lifecycle;
-    WindowInput input{spoke::Size(640, 960), 1.0f};
+    WindowInput input{spoke::Size(640, 960)};
 };
 
 TEST_F(WindowInputTest, TheMouseIsFingerZeroAndFingersAreTheOthers) {
@@ -165,6 +191,89 @@ TEST_F(WindowInputTest, LosingFocusIsTheBackgroundOnceAndCancelsFingers) {
     EXPECT_TRUE(spoke::SceneRunner::shared().isDrawing());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].phase, "cancelled");
+}
+
+class WindowInputOnTitleTest : public WindowInputTest {
+  protected:
+    spoke::Scene* makeScene() override { return titleScreen(); }
+};
+
+TEST_F(WindowInputOnTitleTest, ReturnAndSpacePressTheMainButtonAltReturnDoesNot) {
+    input.handle(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+    input.handle(key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(seen.empty()) << "Alt+Enter is the window's fullscreen";
+    for (SDL_Keycode sym : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER}) {
+        input.handle(key(SDL_KEYDOWN, sym));
+        input.handle(key(SDL_KEYUP, sym));
+    }
+    EXPECT_EQ(phases(), (std::vector<std::string>{"began", "ended", "began", "ended", "began", "ended"}));
+    for (const Seen& s : seen)
+        EXPECT_EQ(s.at, spoke::Vec2(140, 220));
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(WindowInputOnPlayScreenTest, TheMainButtonGoesBackToTheRideFromThePauseMenuAndIsNothingDuringIt) {
+    input.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    input.handle(key(SDL_KEYUP, SDLK_RETURN));
+    EXPECT_TRUE(seen.empty() && keys.empty()) << "a ride under way has no main button";
+    static_cast<PlayScreen*>(scene)->pauseOpen = true;
+    input.handle(key(SDL_KEYDOWN, SDLK_SPACE));
+    input.handle(key(SDL_KEYUP, SDLK_SPACE));
+    EXPECT_EQ(keys, std::vector<spoke::Key>{spoke::Key::Back});
+    EXPECT_TRUE(seen.empty());
+}
+
+// A game controller, as SDL's virtual joystick stands in for one: plugged in during play, its
+// buttons press what the keys press, and a recording holds the touches and keys they became.
+TEST_F(WindowInputOnPlayScreenTest, AGameControllerDrivesTheControlsAndIsRecordedAsTouchesAndKeys) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("pad-" + std::to_string(::getpid()) + ".script")).string();
+    InputRecorder recorder;
+    ASSERT_TRUE(recorder.open(file, 640, 960));
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    auto deliver = [this] {
+        SDL_JoystickUpdate();
+        SDL_PumpEvents();
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            input.handle(e);
+    };
+    deliver(); // the controller comes: the input opens it
+    auto press = [&](SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(stick, button, down ? SDL_PRESSED : SDL_RELEASED);
+        deliver();
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true); // the same control, already held
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    press(SDL_CONTROLLER_BUTTON_START, true); // pauses the ride
+    press(SDL_CONTROLLER_BUTTON_START, false);
+    press(SDL_CONTROLLER_BUTTON_B, true);
+    press(SDL_CONTROLLER_BUTTON_B, false);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    deliver();
+    recorder.close();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    ASSERT_EQ(phases(), (std::vector<std::string>{"began", "ended", "began", "ended"}));
+    EXPECT_EQ(seen[0].at, spoke::Vec2(80, 80));
+    EXPECT_EQ(seen[2].at, spoke::Vec2(240, 80));
+    EXPECT_EQ(keys, (std::vector<spoke::Key>{spoke::Key::Back, spoke::Key::Back}));
+    std::ifstream in(file);
+    std::ostringstream body;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind('#', 0) != 0) body << line << '\n';
+    std::filesystem::remove(file);
+    EXPECT_EQ(body.str(),
+              "down 100 160 800\nup 100 160 800\ndown 101 480 800\nup 101 480 800\nkey back\nkey back\n");
 }
 
 } // namespace

@@ -52,13 +52,13 @@ def close_window(display, window):
     x11.XCloseDisplay(connection)
 
 
-def start_xvfb():
-    """A virtual X server and its display. The server picks a free display number itself and says which
+def start_xvfb(screen="800x1000x24"):
+    """A virtual X server (one screen of WIDTHxHEIGHTxDEPTH) and its display. The server picks a free display number itself and says which
     once it listens, so runs side by side never race for one."""
     read_end, write_end = os.pipe()
     # Without -noreset the server resets when its last client leaves (the xdpyinfo probe below), and a
     # busy machine lets the game knock on the door while it is closed.
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1000x24", "-nolisten",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten",
                                "tcp", "-noreset"],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -84,10 +84,14 @@ def wait_until(probe, what, game=None, seconds=WAIT_SECONDS):
     raise AssertionError(f"no {what} after {seconds} s")
 
 
-class WindowTest(unittest.TestCase):
+class WindowCase(unittest.TestCase):
+    """The game in a window on its own X server, and what drives and reads it."""
+
+    SCREEN = "800x1000x24"
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="unicycle-window-")
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(self.SCREEN)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         # Only X11 will do: on another video driver the game opens no window.
         self.env["SDL_VIDEODRIVER"] = "x11"
@@ -200,6 +204,8 @@ class WindowTest(unittest.TestCase):
         start = frame_of(self.screenshot())
         self.until(lambda: frame_of(self.screenshot()) >= start + count, f"{count} more frames")
 
+
+class WindowTest(WindowCase):
     def test_mouse_keys_and_focus_play_the_game(self):
         self.start_game()
         self.x("xdotool", "key", "Escape")

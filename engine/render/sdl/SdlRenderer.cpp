@@ -218,7 +218,9 @@ SdlRenderer::~SdlRenderer() = default;
 
 Size SdlRenderer::pixelSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    // A window that scales its frame to fit draws the frame at its logical size.
+    SDL_RenderGetLogicalSize(renderer_.get(), &w, &h);
+    if (w == 0 || h == 0) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -238,6 +240,7 @@ void SdlRenderer::drawFrame(const DrawList& list, Rgb clearColour) {
     if (surface_) {
         SDL_RenderFlush(renderer_.get());
     } else {
+        if (overlay_) overlay_(renderer_.get());
         SDL_RenderPresent(renderer_.get());
     }
 }
@@ -447,18 +450,20 @@ bool SdlRenderer::savePng(const std::string& path) {
     if (surface_) return writePng(surface_.get(), path);
     // A window's back buffer is undefined once presented: draw the last frame again, unshown.
     submit(lastClear_, true);
-    Size size = pixelSize();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
-        0, static_cast<int>(size.width), static_cast<int>(size.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        log("screenshot failed: %s (%s)", path.c_str(), SDL_GetError());
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0;
+    if (overlay_) overlay_(renderer_.get());
+    // The window as it shows the frame, bars and all: read with the scaling off, since SDL
+    // reads a scaled viewport with sizes rounded in ways its getters do not repeat.
+    int logicalWidth = 0, logicalHeight = 0, width = 0, height = 0;
+    SDL_RenderGetLogicalSize(renderer_.get(), &logicalWidth, &logicalHeight);
+    SDL_RenderSetLogicalSize(renderer_.get(), 0, 0);
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                           shot->pitch) == 0;
+    SDL_RenderSetLogicalSize(renderer_.get(), logicalWidth, logicalHeight);
     if (!ok) log("screenshot failed: %s (%s)", path.c_str(), SDL_GetError());
     ok = ok && writePng(shot, path);
-    SDL_FreeSurface(shot);
+    if (shot) SDL_FreeSurface(shot);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ class SdlRenderer : public Renderer {
     int lastFrameDrawCalls() const override { return drawCalls_; }
     // False when opaque layers covered the last frame, so that it was not cleared first.
     bool lastFrameCleared() const { return cleared_; }
+
+    // What a window draws over each frame before showing it (and into its screenshots), outside
+    // the frame's draw list: the launcher's messages.
+    void setOverlay(std::function<void(SDL_Renderer*)> overlay) { overlay_ = std::move(overlay); }
 
     // SDL's renderer behind this one.
     SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
@@ -97,6 +102,7 @@ class SdlRenderer : public Renderer {
     std::vector<int> indices_; // six per quad from a call's first vertex, for the longest call so far
     std::vector<Call> calls_;
     Rgb lastClear_{0, 0, 0};
+    std::function<void(SDL_Renderer*)> overlay_;
     int drawCalls_ = 0;
     bool cleared_ = true;
 };

@@ -40,6 +40,10 @@ public final class HostActivity {
     // (its settings flushed, the JVM shut down).
     private static native void finishGame();
 
+    // Registered by the launcher: a message shown over the game for a moment, as a phone's toast
+    // or dialog would (a headless run shows none).
+    private static native void showToast(String text);
+
     // Exported by the game's native library: its design window size in points.
     private static native float windowSizeX();
 
@@ -85,36 +89,36 @@ public final class HostActivity {
         for (int i = 0; i < scores.size(); i++) {
             text.append(' ').append(i + 1).append(". ").append(metres(scores.get(i)));
         }
-        say(text.toString());
+        tell(text.toString());
     }
 
     public static void rankingReportScore(long score, int board) {
         report("rankingReportScore", new BridgeArgs().add(score).add(board));
         int place = new LocalLeaderboard(dataFolder(), board).submit(score);
-        say("leaderboard " + board + ": " + metres(score) + (place > 0 ? ", place " + place : ", not placed"));
+        tell("leaderboard " + board + ": " + metres(score) + (place > 0 ? ", place " + place : ", not placed"));
     }
 
     public static void launchWebView(String page) {
         report("launchWebView", new BridgeArgs().add(page));
         String title = APP_LIST_PAGE.equals(page) ? "Brimly's apps" : "unknown page";
-        say("web page '" + page + "': " + title);
+        tell("web page '" + page + "': " + title);
     }
 
     public static void launchTwitter(int kind, long score, String unit) {
         report("launchTwitter", new BridgeArgs().add(kind).add(score).add(unit));
         String distance = distance(score) + " " + unit;
         if (kind == SHARE_BEST_DISTANCE) {
-            say("share: My best ride on the unicycle is " + distance + "! Can you beat it? #unicycle");
+            tell("share: My best ride on the unicycle is " + distance + "! Can you beat it? #unicycle");
         } else if (kind == SHARE_LAST_RUN) {
-            say("share: I just rode the unicycle for " + distance + "! #unicycle");
+            tell("share: I just rode the unicycle for " + distance + "! #unicycle");
         } else {
-            say("share: unknown kind " + kind + " for " + distance);
+            tell("share: unknown kind " + kind + " for " + distance);
         }
     }
 
     public static void showReviewPopup() {
         report("showReviewPopup", new BridgeArgs());
-        say("review prompt: Enjoying the ride? Rate the game!");
+        tell("review prompt: Enjoying the ride? Rate the game!");
     }
 
     public static void reportFlurryWithGameCount(int count) {
@@ -129,18 +133,23 @@ public final class HostActivity {
 
     public static void showWallAd() {
         report("showWallAd", new BridgeArgs());
-        say("advert: offer wall");
+        tell("advert: offer wall");
     }
 
     public static void showOptionalAd(int count) {
         report("showOptionalAd", new BridgeArgs().add(count));
         boolean due = count > 0 && count % PLAYS_PER_INTERSTITIAL == 0;
-        say("advert: " + (due ? "interstitial" : "none") + " after play " + count);
+        String text = "advert: " + (due ? "interstitial" : "none") + " after play " + count;
+        if (due) {
+            tell(text);
+        } else {
+            say(text);
+        }
     }
 
     public static void showOptionalAdRank() {
         report("showOptionalAdRank", new BridgeArgs());
-        say("advert: interstitial");
+        tell("advert: interstitial");
     }
 
     /** The exit dialog: the first back key asks for a second one, which quits within 2 s. */
@@ -155,11 +164,17 @@ public final class HostActivity {
         }
         quitPromptShowing = true;
         quitPromptAt = now;
-        say("press back again to quit");
+        tell("press back again to quit");
     }
 
     static void say(String text) {
         System.out.println("host: " + text);
+    }
+
+    /** What a player would see on a phone: on the console, and over the game for a moment. */
+    static void tell(String text) {
+        say(text);
+        showToast(text);
     }
 
     private static void report(String method, BridgeArgs args) {

@@ -1,0 +1,16 @@
+#pragma once
+#include <SDL.h>
+
+namespace launcher {
+
+// Whether the window's accelerated renderer would draw on a GPU that is itself software (Mesa's
+// llvmpipe, softpipe or swrast, as under Xvfb or on a machine without a GPU driver). SDL's own
+// software renderer draws the game's quads with less CPU than such a GPU does. Tries the
+// accelerated renderer once and gives it back.
+bool acceleratedRendererIsSoftware(SDL_Window* window);
+
+// Makes the window's next renderer SDL's software one, drawing straight into the window's
+// framebuffer (no GPU texture in between).
+void preferSoftwareRenderer();
+
+} // namespace launcher
