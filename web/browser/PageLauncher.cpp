@@ -11,7 +11,6 @@
 #include "launcher/Launcher.h"
 #include "browser/PageJni.h"
 #include "browser/PageStorage.h"
-#include "jni/HeldCalls.h"
 #include "launcher/TraceFile.h"
 #include "launcher/TreeDump.h"
 #include "launcher/WindowInput.h"
@@ -124,18 +123,16 @@ int startPage(int argc, char** argv, void (*makeApplication)()) {
     // audio resumes it then.
     spoke::AudioEngine::shared().openSoundDevice();
     JNI_OnLoad(pageJavaVM(), nullptr);
-    // The bridge's calls of the launch reach the host when the launch is over, as they reach
-    // the desktop's host headless, so that both traces tell the same order.
-    spoke::jni::holdCalls();
+    // The page's host is ready before the launch, so the launch's bridge calls reach it in the
+    // order a phone's host sees them, as the desktop's host headless does.
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
     const bool launched = app && app->onLaunchFinished();
-    spoke::jni::releaseCalls();
     if (!launched) {
         std::fprintf(stderr, "unicycle: the game did not launch\n");
         return launcher::kExitLaunchFailed;
     }
-    page.input = std::make_unique<launcher::WindowInput>(page.renderer->pixelSize(), 1.0f);
+    page.input = std::make_unique<launcher::WindowInput>(page.renderer->pixelSize());
     if (o.autopilot)
         page.autopilot = std::make_unique<launcher::Autopilot>(o.reactionMs, static_cast<uint32_t>(o.seed));
     page.lastFrameMs = emscripten_get_now();

@@ -4,11 +4,17 @@
 #include "audio/mixer/MixerAudioBackend.h"
 #include "base/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace spoke {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser has no ALSA, and the page's runtime loads no libraries.
+void keepAlsaQuiet() {}
+#else
 // ALSA's own error handler has this shape; ours drops the lines.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
                                   const char* format, ...);
@@ -25,6 +31,7 @@ void keepAlsaQuiet() {
     auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (setHandler) setHandler(dropAlsaLine);
 }
+#endif
 
 } // namespace
 
