@@ -67,7 +67,8 @@ bool found(const std::string& name) {
 
 int bare() {
     std::string why;
-    std::unique_ptr<launcher::GameWindow> window = launcher::GameWindow::open(kFrameWidth, kFrameHeight, why);
+    std::unique_ptr<launcher::GameWindow> window =
+        launcher::GameWindow::open(kFrameWidth, kFrameHeight, 0, 0, why);
     std::unique_ptr<spoke::SdlRenderer> surface;
     if (!window) surface = spoke::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
     if (!window && !surface) return 1;
