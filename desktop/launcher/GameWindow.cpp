@@ -26,8 +26,9 @@ constexpr const char* kTitle = "Unicycle";
 constexpr int kBackgroundWaitMs = 100;
 // The host's messages are written in the game's own font.
 constexpr const char* kToastFont = "fonts/Brimly_Basic.ttf";
-// How long a new window waits for the window manager to name its borders.
-constexpr unsigned kBorderWaitFrames = 60;
+// How long a new window waits for the window manager to name its borders: a busy desktop takes
+// a while to frame a new window. Going fullscreen ends the wait.
+constexpr double kBorderWaitSeconds = 10.0;
 
 // Without a display SDL still starts, on a video driver that shows nothing.
 bool hasScreen(const char* driver) {
@@ -72,8 +73,9 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
         return nullptr;
     }
     const SDL_Rect place = placeWindow(width, height, windowWidth, windowHeight, SDL_Rect{});
-    SDL_Window* window = SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,11 +94,15 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
         return nullptr;
     }
     keepGraphicsDriverLoaded();
+    // Shown once its renderer is chosen: trying one may make SDL build the window anew, which a
+    // shown window would do before the player's eyes.
+    SDL_ShowWindow(window);
     // Game controllers are welcome, not needed: the window plays without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         consoleLine("unicycle: no game controllers (%s)", SDL_GetError());
     auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
     opened->fitsBorders_ = windowWidth <= 0;
+    opened->openedAt_ = SDL_GetPerformanceCounter();
     return opened;
 }
 
@@ -152,9 +158,9 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
 
 void GameWindow::fitWithBorders() {
     // The window manager names its title bar and edges a little after the window is shown; the
-    // first frames wait for them, and the window with them then fits the screen.
+    // window waits a few seconds for them, and with them it then fits the screen.
     if (!fitsBorders_) return;
-    if (spoke::SceneRunner::shared().frameNumber() > kBorderWaitFrames) {
+    if (secondsSince(openedAt_) > kBorderWaitSeconds) {
         fitsBorders_ = false;
         return;
     }
@@ -171,6 +177,7 @@ void GameWindow::fitWithBorders() {
 }
 
 void GameWindow::toggleFullscreen() {
+    fitsBorders_ = false;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

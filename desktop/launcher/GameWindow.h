@@ -43,6 +43,7 @@ class GameWindow {
     SDL_Window* window_;
     std::unique_ptr<spoke::SdlRenderer> renderer_;
     bool fitsBorders_ = false; // the window still waits for its borders, to fit with them
+    Uint64 openedAt_ = 0;      // performance counter when the window opened
 };
 
 } // namespace launcher

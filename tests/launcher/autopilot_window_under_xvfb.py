@@ -79,7 +79,7 @@ class AutopilotWindowTest(unittest.TestCase):
         self.game = subprocess.Popen([BIN, "--autopilot", "--record", self.path("window.script"),
                                       "--trace", self.path("window.jsonl"), "--data-dir", self.path("window-data")],
                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
+        window = self.until(lambda: self.x("xdotool", "search", "--onlyvisible", "--name", "^Unicycle$").stdout.split(),
                             "the game's window")[0]
         self.x("xdotool", "windowfocus", "--sync", window)
         self.until(lambda: self.seen('"class":"TitleLayer"'), "the title")

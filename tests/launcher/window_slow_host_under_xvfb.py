@@ -63,7 +63,7 @@ class SlowHostWindowTest(unittest.TestCase):
         self.game = subprocess.Popen([BIN, "--trace", trace, "--screenshot-dir", shots, "--data-dir",
                                       os.path.join(self.dir, "data")], env=self.env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        self.window = wait_until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
+        self.window = wait_until(lambda: self.x("xdotool", "search", "--onlyvisible", "--name", "^Unicycle$").stdout.split(),
                                  "the game's window", self.game)[0]
         self.x("xdotool", "windowfocus", "--sync", self.window)
         wait_until(lambda: self.frames_drawn(shots) >= FRAMES_WITHOUT_HOST, "frames without the host", self.game,
@@ -91,7 +91,7 @@ class SlowHostWindowTest(unittest.TestCase):
         self.game = subprocess.Popen([BIN, "--trace", os.path.join(self.dir, "trace.jsonl"), "--screenshot-dir",
                                       shots, "--data-dir", os.path.join(self.dir, "data")], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.window = wait_until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
+        self.window = wait_until(lambda: self.x("xdotool", "search", "--onlyvisible", "--name", "^Unicycle$").stdout.split(),
                                  "the game's window", self.game)[0]
         wait_until(lambda: self.frames_drawn(shots) >= 1, "a frame", self.game, FIRST_FRAMES_SECONDS)
         # The host never gets ready: its gate stays shut.

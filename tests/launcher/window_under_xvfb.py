@@ -104,10 +104,11 @@ class WindowCase(unittest.TestCase):
         self.game = subprocess.Popen([BIN, "--trace", self.trace, *shots_args, "--data-dir",
                                       os.path.join(self.dir, "data"), *args],
                                      env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.window = self.until(lambda: self.x("xdotool", "search", "--name", "^Unicycle$").stdout.split(),
+        # The window is the game's for good once its first frame is drawn.
+        self.until(lambda: self.seen('"enter","class":"TitleLayer"'), "the title")
+        self.window = self.until(lambda: self.x("xdotool", "search", "--onlyvisible", "--name", "^Unicycle$").stdout.split(),
                                  "the game's window")[0]
         self.x("xdotool", "windowfocus", "--sync", self.window)
-        self.until(lambda: self.seen('"enter","class":"TitleLayer"'), "the title")
 
     def tearDown(self):
         # Termination is the window's close, too: a clean exit (also under the leak checker).
@@ -150,6 +151,8 @@ class WindowCase(unittest.TestCase):
         return hasattr(self, "game") and self.game.poll() is not None
 
     def lines(self):
+        if not os.path.exists(self.trace):
+            return []
         with open(self.trace) as f:
             return f.read().splitlines()
 
