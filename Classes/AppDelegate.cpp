@@ -4,6 +4,7 @@
 #include "Platform/NativeInterface.h"
 #include "Screens/ClearLayer.h"
 #include "Screens/ScreenFlow.h"
+#include "Screens/TitleLayer.h"
 #include "Utils/ScreenLook.h"
 #include "Utils/SoundManager.h"
 
@@ -72,6 +73,13 @@ void AppDelegate::configureView(View& view) {
     ResourcePaths::shared().setSearchPaths(kSearchPaths);
 }
 
+void AppDelegate::nameScreens() {
+    addScreen(Screen::Title, [](const ScreenArgs&) { return TitleLayer::scene(); });
+    addScreen(Screen::Play, [](const ScreenArgs& args) { return GameScene::sceneWithGameMode(args.mode); });
+    addScreen(Screen::Result,
+              [](const ScreenArgs& args) { return ClearLayer::sceneWithResult(args.mode, args.score); });
+}
+
 bool AppDelegate::onLaunchFinished() {
     SceneRunner& runner = SceneRunner::shared();
     if (!runner.view()) runner.setView(std::make_unique<View>(kViewName, kFallbackFramePixels));
@@ -98,6 +106,7 @@ bool AppDelegate::onLaunchFinished() {
         }
     }
 
+    nameScreens();
     runner.runFirstScene(makeScreen(Screen::Title));
     return true;
 }

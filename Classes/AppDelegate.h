@@ -14,6 +14,10 @@ class AppDelegate : public spoke::Application {
     // art and the resource search paths. Launch calls it; so do tests that stand in for it.
     static void configureView(spoke::View& view);
 
+    // Names each screen's maker to the screen flow, so a screen that leads to another finds it
+    // by name. Launch calls it; so do tests that stand in for it.
+    static void nameScreens();
+
     // Sets up the view, preloads the sounds and the sheets and shows the title; false (with
     // the missing asset named) when a sheet, the font or the particle description is not among
     // the assets or a sheet cannot be loaded.

@@ -69,6 +69,7 @@ void setUpEngine() {
     viewPixels = framePixels;
     auto view = std::make_unique<spoke::View>("play bench", framePixels);
     AppDelegate::configureView(*view);
+    AppDelegate::nameScreens();
     SceneRunner::shared().setView(std::move(view));
     if (!first) return;
     spoke::ResourcePaths::shared().setRoot(BENCH_ASSETS);

@@ -49,11 +49,6 @@ GameScene* GameScene::sceneWithGameMode(GameMode mode) {
     return createWithGameMode(mode);
 }
 
-namespace {
-[[maybe_unused]] const bool kInScreenFlow =
-    addScreen(Screen::Play, [](const ScreenArgs& args) { return GameScene::sceneWithGameMode(args.mode); });
-} // namespace
-
 GameScene* GameScene::createWithGameMode(GameMode mode) {
     return spoke::makePooled(new GameScene(), &GameScene::initWithGameMode, mode);
 }

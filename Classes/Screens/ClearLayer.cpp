@@ -63,12 +63,6 @@ Scene* ClearLayer::sceneWithResult(GameMode mode, float score) {
     return scene;
 }
 
-namespace {
-[[maybe_unused]] const bool kInScreenFlow = addScreen(Screen::Result, [](const ScreenArgs& args) {
-    return ClearLayer::sceneWithResult(args.mode, args.score);
-});
-} // namespace
-
 ClearLayer* ClearLayer::createWithResult(GameMode mode, float score) {
     return makePooled(new ClearLayer(), &ClearLayer::initWithResult, mode, score);
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-// Made on first use: the screens name their makers from their files' statics, in whatever
-// order the library's files are initialised.
 std::array<ScreenMaker, 3>& makers() {
     static std::array<ScreenMaker, 3> table;
     return table;
@@ -15,9 +13,8 @@ std::array<ScreenMaker, 3>& makers() {
 
 } // namespace
 
-bool addScreen(Screen screen, ScreenMaker maker) {
+void addScreen(Screen screen, ScreenMaker maker) {
     makers()[static_cast<std::size_t>(screen)] = std::move(maker);
-    return true;
 }
 
 spoke::Scene* makeScreen(Screen screen, const ScreenArgs& args) {

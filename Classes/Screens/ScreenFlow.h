@@ -21,9 +21,9 @@ struct ScreenArgs {
 // Builds a screen ready to be run, or null when it cannot be built.
 using ScreenMaker = std::function<spoke::Scene*(const ScreenArgs&)>;
 
-// Names the maker of a screen. Each screen names its own, in its source file, as the library
-// loads (a static of that file), so the flow holds every screen before the first is asked for.
-bool addScreen(Screen screen, ScreenMaker maker);
+// Names the maker of a screen. The app delegate names every screen's, before the first is asked
+// for (`AppDelegate::nameScreens`).
+void addScreen(Screen screen, ScreenMaker maker);
 
 // The named screen, ready to be run; null when it cannot be built or has no maker.
 spoke::Scene* makeScreen(Screen screen, const ScreenArgs& args = {});

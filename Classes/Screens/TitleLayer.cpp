@@ -75,11 +75,6 @@ Scene* TitleLayer::scene() {
     return create();
 }
 
-namespace {
-[[maybe_unused]] const bool kInScreenFlow =
-    addScreen(Screen::Title, [](const ScreenArgs&) { return TitleLayer::scene(); });
-} // namespace
-
 TitleLayer* TitleLayer::create() {
     return makePooled(new TitleLayer(), &TitleLayer::init);
 }

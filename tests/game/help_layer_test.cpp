@@ -36,6 +36,7 @@ class HelpBookTest : public ::testing::Test {
     void SetUp() override {
         auto view = std::make_unique<spoke::View>("test", spoke::Size(640, 960));
         AppDelegate::configureView(*view);
+        AppDelegate::nameScreens();
         spoke::SceneRunner::shared().setView(std::move(view));
         spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
         ASSERT_TRUE(spoke::SpriteFrameCache::shared().addSheet("help_gameimage.plist"));

@@ -48,6 +48,7 @@ class PauseMenuTest : public ::testing::Test {
     void SetUp() override {
         auto view = std::make_unique<spoke::View>("test", spoke::Size(640, 1136));
         AppDelegate::configureView(*view);
+        AppDelegate::nameScreens();
         spoke::SceneRunner::shared().setView(std::move(view));
         spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
         ASSERT_TRUE(spoke::SpriteFrameCache::shared().addSheet("main_gameimage.plist"));

@@ -45,6 +45,7 @@ constexpr float kFrameSeconds = kFrameStep;
 inline void setUpEngine(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
     AppDelegate::configureView(*view);
+    AppDelegate::nameScreens();
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
     spoke::SpriteFrameCache::shared().addSheet("main_gameimage.plist");

@@ -47,6 +47,7 @@ constexpr spoke::Size kLandscapeFrame(960, 640);
 inline void setUpLaunchedEngine(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
     AppDelegate::configureView(*view);
+    AppDelegate::nameScreens();
     spoke::SceneRunner::shared().setView(std::move(view));
     spoke::ResourcePaths::shared().setRoot(TEST_ASSETS);
     for (const char* sheet : {"main_gameimage.plist", "title_gameimage.plist", "help_gameimage.plist"})

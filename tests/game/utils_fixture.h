@@ -20,6 +20,7 @@ constexpr float kFrameSeconds = kFrameStep;
 inline void setUpView(spoke::Size framePixels) {
     auto view = std::make_unique<spoke::View>("test", framePixels);
     AppDelegate::configureView(*view);
+    AppDelegate::nameScreens();
     spoke::SceneRunner::shared().setView(std::move(view));
 }
 
