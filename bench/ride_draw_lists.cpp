@@ -81,7 +81,8 @@ class DrawListWriter : public spoke::Renderer, public spoke::TextureObserver {
                 std::fprintf(out_, "q %d", id);
                 for (uint32_t k = 0; k < 4; ++k) {
                     const spoke::Vertex& v = vertices[batch.firstVertex + q * 4 + k];
-                    std::fprintf(out_, " %.4f %.4f %.6f %.6f %d %d %d %d", (v.position.x - origin_.x) * scale_,
+                    std::fprintf(out_, " %.4f %.4f %.6f %.6f %d %d %d %d",
+                                 (v.position.x - origin_.x) * scale_,
                                  height - (v.position.y - origin_.y) * scale_, v.uv.x, v.uv.y, v.colour.r,
                                  v.colour.g, v.colour.b, v.colour.a);
                 }
@@ -105,9 +106,9 @@ class DrawListWriter : public spoke::Renderer, public spoke::TextureObserver {
 
     std::string writePixels(spoke::Texture& texture, int id) {
         const std::string file = outPath_ + ".texture" + std::to_string(id) + ".png";
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels(), texture.pixelWidth(),
-                                                                  texture.pixelHeight(), 32, texture.pitch(),
-                                                                  SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels(), texture.pixelWidth(), texture.pixelHeight(),
+                                               32, texture.pitch(), SDL_PIXELFORMAT_RGBA32);
         if (!surface || IMG_SavePNG(surface, file.c_str()) != 0) {
             std::fprintf(stderr, "ride_draw_lists: cannot write %s (%s)\n", file.c_str(), SDL_GetError());
             failed_ = true;
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
     }
     std::vector<char*> args{argv[0], const_cast<char*>("--headless")};
     args.insert(args.end(), argv + 2, argv + argc);
-    const int status = launcher::launchFromCommandLine(static_cast<int>(args.size()), args.data(), makeWrittenGame);
+    const int status =
+        launcher::launchFromCommandLine(static_cast<int>(args.size()), args.data(), makeWrittenGame);
     const bool failed = gWriter && gWriter->failed();
     gWriter.reset();
     const bool closed = std::fclose(gOut) == 0;

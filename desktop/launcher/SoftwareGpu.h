@@ -9,8 +9,8 @@ namespace launcher {
 // accelerated renderer once and gives it back.
 bool acceleratedRendererIsSoftware(SDL_Window* window);
 
-// Makes the window's next renderer SDL's software one, drawing straight into the window's
-// framebuffer (no GPU texture in between).
-void preferSoftwareRenderer();
+// Makes SDL's software renderer for a window draw straight into the window's framebuffer (no
+// GPU texture in between).
+void turnOffFramebufferAcceleration();
 
 } // namespace launcher
