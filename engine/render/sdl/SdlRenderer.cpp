@@ -276,25 +276,36 @@ void SdlRenderer::drawFrame(const DrawList& list, Rgb clearColour) {
 
 void SdlRenderer::compose() {
     SDL_Renderer* window = windowRenderer();
-    if (shown_) {
-        // Bars of the clear colour where the window is not the frame's shape.
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(window, &width, &height);
-        if (width != surface_->w || height != surface_->h) {
-            SDL_SetRenderDrawColor(window, lastClear_.r, lastClear_.g, lastClear_.b, 255);
-            SDL_RenderClear(window);
-        }
-        Uint32 format = 0;
-        SDL_QueryTexture(shownFrame_.get(), &format, nullptr, nullptr, nullptr);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(shownFrame_.get(), nullptr, &pixels, &pitch) == 0) {
-            copyToWindowFormat(*surface_, format, pixels, pitch);
-            SDL_UnlockTexture(shownFrame_.get());
-        }
-        SDL_RenderCopy(window, shownFrame_.get(), nullptr, nullptr);
-    }
+    if (shown_ && !copyToWindowSurface()) showScaled();
     if (overlay_) overlay_(window);
+}
+
+bool SdlRenderer::copyToWindowSurface() {
+    // Everything SDL was asked to draw on the window is drawn before the frame's pixels go in.
+    SDL_RenderFlush(shown_.get());
+    SDL_Surface* out = SDL_GetWindowSurface(SDL_RenderGetWindow(shown_.get()));
+    if (!out || out->w != surface_->w || out->h != surface_->h || !isWindowFormatCopied(out->format->format))
+        return false;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    copyToWindowFormat(*surface_, out->format->format, out->pixels, out->pitch);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
+}
+
+void SdlRenderer::showScaled() {
+    SDL_Renderer* window = shown_.get();
+    // Bars of the clear colour where the window is not the frame's shape.
+    SDL_SetRenderDrawColor(window, lastClear_.r, lastClear_.g, lastClear_.b, 255);
+    SDL_RenderClear(window);
+    Uint32 format = 0;
+    SDL_QueryTexture(shownFrame_.get(), &format, nullptr, nullptr, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shownFrame_.get(), nullptr, &pixels, &pitch) == 0) {
+        copyToWindowFormat(*surface_, format, pixels, pitch);
+        SDL_UnlockTexture(shownFrame_.get());
+    }
+    SDL_RenderCopy(window, shownFrame_.get(), nullptr, nullptr);
 }
 
 void SdlRenderer::convert(const DrawList& list) {

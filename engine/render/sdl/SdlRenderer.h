@@ -100,6 +100,11 @@ class SdlRenderer : public Renderer {
     void submit(Rgb clearColour, bool replay);
     // Puts the frame on the window, the overlay over it; not yet shown.
     void compose();
+    // A software window of the frame's size takes the frame's pixels straight into its own;
+    // false, with nothing done, for any other.
+    bool copyToWindowSurface();
+    // The frame scaled to fit the software window, through SDL's copy of it.
+    void showScaled();
 
     // Declared in this order so the texture copies go before the renderer, and it before its surface.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_; // null for a window

@@ -14,6 +14,16 @@ inline uint32_t argbFromRgbaBytes(uint32_t rgba) {
     return (rgba >> 8) | (rgba << 24);
 }
 
+// One row; the rows never overlap, which lets the compiler do several pixels an instruction.
+void swapRedBlue(const uint8_t* __restrict from, uint8_t* __restrict to, int pixels) {
+    for (int x = 0; x < pixels; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + x * 4, 4);
+        pixel = argbFromRgbaBytes(pixel);
+        std::memcpy(to + x * 4, &pixel, 4);
+    }
+}
+
 } // namespace
 
 bool isWindowFormatCopied(Uint32 format) {
@@ -31,13 +41,7 @@ bool copyToWindowFormat(const SDL_Surface& frame, Uint32 format, void* pixels, i
             std::memcpy(to, from, rowBytes);
             continue;
         }
-        // Through whole words: the loop becomes a few vector instructions a handful of pixels.
-        for (int x = 0; x < frame.w; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, from + x * 4, 4);
-            pixel = argbFromRgbaBytes(pixel);
-            std::memcpy(to + x * 4, &pixel, 4);
-        }
+        swapRedBlue(from, to, frame.w);
     }
     return true;
 }
