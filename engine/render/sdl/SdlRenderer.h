@@ -16,9 +16,9 @@ class Texture;
 // unmirrored quad of one colour is a copy (SDL_RenderCopyF, its colour and opacity through the
 // texture's colour and alpha modulation) or, untextured, a fill (SDL_RenderFillRectF); the rest
 // (rotated, mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in
-// one call. On the off-screen surface, opaque rectangles are unblended SDL copies, fills are
-// SDL's, and every other sprite of one colour is drawn by our own blit (render/sdl/QuadBlit.h);
-// geometry is left for shaded quads. The clear is left out under opaque layers that cover the
+// one call. On the off-screen surface (which a software window draws on too), opaque rectangles
+// are unblended SDL copies, fills are SDL's, and every other sprite of one colour is drawn by our
+// own blit (render/sdl/QuadBlit.h); geometry is left for shaded quads. The clear is left out under opaque layers that cover the
 // frame.
 // All buffers keep their capacity from frame to frame. Three targets: a window drawn by SDL's
 // renderer for it, an off-screen surface drawn in software (headless runs and screenshots), and
