@@ -18,11 +18,11 @@ class Texture;
 // (rotated, mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in
 // one call. On the off-screen surface (which a software window draws on too), opaque rectangles
 // are unblended SDL copies, fills are SDL's, and every other sprite of one colour is drawn by our
-// own blit (render/sdl/QuadBlit.h); geometry is left for shaded quads. The clear is left out under opaque
-// layers that cover the frame. All buffers keep their capacity from frame to frame. Three targets: a window
-// drawn by SDL's renderer for it, an off-screen surface drawn in software (headless runs and screenshots),
-// and a window shown from such a surface, for machines whose GPU is itself software: the frame is drawn as
-// off-screen and copied to the window whole.
+// own blit (render/sdl/QuadBlit.h); geometry is left for shaded quads. The clear is left out
+// under opaque layers that cover the frame. All buffers keep their capacity from frame to frame.
+// Three targets: a window drawn by SDL's renderer for it, an off-screen surface drawn in software
+// (headless runs and screenshots), and a window shown from such a surface, for machines whose GPU
+// is itself software: the frame is drawn as off-screen and copied to the window whole.
 class SdlRenderer : public Renderer {
   public:
     // An off-screen target of that many pixels; null (with a log line) on failure.
