@@ -83,9 +83,9 @@ Ref<Texture> sprite() {
 class SoftwareWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // SDL's off-screen video driver keeps a window's framebuffer in memory, as a window on
-        // a machine without a GPU driver has it.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // SDL's dummy video driver keeps a window's framebuffer in memory, as a window on a
+        // machine without a GPU driver has it.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override {
