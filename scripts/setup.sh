@@ -8,6 +8,7 @@
 #                           packages for the arm64 presets (armhf: the same for 32-bit ARM)
 #   scripts/setup.sh web    that, emscripten, Chromium and Node's npm for the browser build and
 #                           its test, and the browser build's libraries (scripts/web_libraries.sh)
+#   scripts/setup.sh love   that, and LÖVE, which scripts/window_cpu.py measures the window beside
 # The cache is $UNICYCLE_CACHE, else $XDG_CACHE_HOME/unicycle, else ~/.cache/unicycle.
 set -euo pipefail
 
@@ -55,6 +56,8 @@ SYSROOT_PACKAGES=(
 # the browser test drives Chromium from Node (npm installs its one package; a Node.js from
 # elsewhere brings its own npm).
 WEB_PACKAGES=(emscripten binaryen tcl chromium nodejs)
+# Another engine's window drawing the same ride, for comparison only: no test needs it.
+LOVE_PACKAGES=(love)
 web=false
 
 sysroots=()
@@ -69,13 +72,14 @@ for group in "$@"; do
         PACKAGES+=("${ARMHF_PACKAGES[@]}")
         sysroots+=(armhf)
         ;;
+    love) PACKAGES+=("${LOVE_PACKAGES[@]}") ;;
     web)
         PACKAGES+=("${WEB_PACKAGES[@]}")
         command -v npm >/dev/null || PACKAGES+=(npm)
         web=true
         ;;
     *)
-        echo "setup: unknown group $group (known: fuzz, arm64, armhf, web)" >&2
+        echo "setup: unknown group $group (known: fuzz, arm64, armhf, web, love)" >&2
         exit 2
         ;;
     esac

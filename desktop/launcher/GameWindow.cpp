@@ -82,11 +82,17 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
         return nullptr;
     }
     setWindowIcon(window);
-    if (acceleratedRendererIsSoftware(window)) preferSoftwareRenderer();
-    std::unique_ptr<spoke::SdlRenderer> renderer = spoke::SdlRenderer::createForWindow(window);
+    // On a GPU that is itself software the frame is drawn as headless runs draw it, and shown
+    // by SDL's software renderer. A renderer named in SDL_RENDER_DRIVER is the one used.
+    const bool softwareGpu = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && acceleratedRendererIsSoftware(window);
+    if (softwareGpu) turnOffFramebufferAcceleration();
+    std::unique_ptr<spoke::SdlRenderer> renderer =
+        softwareGpu ? spoke::SdlRenderer::createForSoftwareWindow(window, width, height)
+                    : spoke::SdlRenderer::createForWindow(window);
     // The frame keeps its pixels at any window size: SDL scales it to fit, aspect kept, with
     // bars of the clear colour, and maps the mouse through the same scale.
-    if (renderer && SDL_RenderSetLogicalSize(renderer->sdlRenderer(), width, height) != 0) renderer.reset();
+    if (renderer && SDL_RenderSetLogicalSize(renderer->windowRenderer(), width, height) != 0)
+        renderer.reset();
     if (!renderer) {
         why = "no renderer for the window";
         SDL_DestroyWindow(window);

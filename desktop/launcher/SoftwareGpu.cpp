@@ -32,8 +32,7 @@ bool acceleratedRendererIsSoftware(SDL_Window* window) {
     return software;
 }
 
-void preferSoftwareRenderer() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+void turnOffFramebufferAcceleration() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 

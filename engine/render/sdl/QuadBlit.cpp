@@ -54,6 +54,9 @@ inline void blendTexel(const uint8_t* in, uint8_t* out) {
     out[3] = static_cast<uint8_t>(a + scale255(out[3], keep));
 }
 
+// Texels the upright blit looks at together.
+constexpr int kRun = 4;
+
 // The quad upright, one texel a pixel, white: rows of texels blended in turn, as SDL's own
 // blended copy does, without the general case's per-pixel mapping.
 bool blitUpright(SDL_Surface& target, const Texture& texture, const SDL_Vertex (&c)[4]) {
@@ -86,7 +89,19 @@ bool blitUpright(SDL_Surface& target, const Texture& texture, const SDL_Vertex (
     for (int j = jLow; j < jHigh; ++j) {
         const uint8_t* in = texture.pixels() + (texY + j) * texture.pitch() + (texX + iLow) * 4;
         auto* out = static_cast<uint8_t*>(target.pixels) + (top + j) * target.pitch + (first + iLow) * 4;
-        for (int i = iLow; i < iHigh; ++i, in += 4, out += 4)
+        int i = iLow;
+        // Sprites are mostly wholly opaque or wholly clear: four texels at a time where they are.
+        for (; i + kRun <= iHigh; i += kRun, in += 4 * kRun, out += 4 * kRun) {
+            const uint8_t all = in[3] & in[7] & in[11] & in[15];
+            const uint8_t any = in[3] | in[7] | in[11] | in[15];
+            if (all == 255) {
+                std::memcpy(out, in, 4 * kRun);
+            } else if (any != 0) {
+                for (int k = 0; k < kRun; ++k)
+                    blendTexel(in + 4 * k, out + 4 * k);
+            }
+        }
+        for (; i < iHigh; ++i, in += 4, out += 4)
             blendTexel(in, out);
     }
     return true;
@@ -160,8 +175,10 @@ void blitQuad(SDL_Surface& target, const Texture& texture, const SDL_Vertex (&c)
         float u = u0 + sAt * us + tAt * ut, v = v0 + sAt * vs + tAt * vt;
         auto* out = static_cast<uint8_t*>(target.pixels) + row * target.pitch + first * 4;
         for (int col = first; col < end; ++col, out += 4, u += udx, v += vdx) {
-            const int tx = std::clamp(static_cast<int>(std::floor(u)), texLeft, texRight);
-            const int ty = std::clamp(static_cast<int>(std::floor(v)), texTop, texBottom);
+            // Truncation is the floor wherever the two differ by what the clamp keeps: below 0,
+            // and the quad's texels start at 0 or later.
+            const int tx = std::clamp(static_cast<int>(u), texLeft, texRight);
+            const int ty = std::clamp(static_cast<int>(v), texTop, texBottom);
             const uint8_t* in = texels + ty * texPitch + tx * 4;
             uint32_t r = in[0], g = in[1], b = in[2], a = in[3];
             if (tinted) {

@@ -5,6 +5,7 @@
 #include "render/Texture.h"
 #include "render/sdl/Coverage.h"
 #include "render/sdl/QuadBlit.h"
+#include "render/sdl/WindowPixels.h"
 
 #include <SDL_image.h>
 
@@ -204,6 +205,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createForSoftwareWindow(SDL_Window* window, int width, int height) {
+    if (!window) {
+        log("window renderer failed: no window");
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> frame = createOffscreen(width, height);
+    if (!frame) return nullptr;
+    frame->shown_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    // The copy the window shows is in the window's own format where we convert to it, so that
+    // SDL copies it unconverted.
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    const Uint32 format = isWindowFormatCopied(windowFormat) ? windowFormat : Uint32{SDL_PIXELFORMAT_RGBA32};
+    if (frame->shown_)
+        frame->shownFrame_.reset(
+            SDL_CreateTexture(frame->shown_.get(), format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!frame->shownFrame_) {
+        log("software window renderer failed: %s", SDL_GetError());
+        return nullptr;
+    }
+    // The frame covers its part of the window: its pixels replace what was there.
+    SDL_SetTextureBlendMode(frame->shownFrame_.get(), SDL_BLENDMODE_NONE);
+    return frame;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : surface_(surface, SDL_FreeSurface), renderer_(renderer, SDL_DestroyRenderer),
       uploads_(renderer, surface) {
@@ -224,6 +249,11 @@ Size SdlRenderer::pixelSize() const {
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
+SDL_Renderer* SdlRenderer::windowRenderer() const {
+    if (shown_) return shown_.get();
+    return surface_ ? nullptr : renderer_.get();
+}
+
 bool SdlRenderer::isAccelerated() const {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
@@ -237,12 +267,45 @@ void SdlRenderer::setViewMapping(float pixelsPerPoint, Vec2 originPoints) {
 void SdlRenderer::drawFrame(const DrawList& list, Rgb clearColour) {
     convert(list);
     submit(clearColour, false);
-    if (surface_) {
-        SDL_RenderFlush(renderer_.get());
-    } else {
-        if (overlay_) overlay_(renderer_.get());
-        SDL_RenderPresent(renderer_.get());
+    if (surface_) SDL_RenderFlush(renderer_.get());
+    if (SDL_Renderer* window = windowRenderer()) {
+        compose();
+        SDL_RenderPresent(window);
     }
+}
+
+void SdlRenderer::compose() {
+    SDL_Renderer* window = windowRenderer();
+    if (shown_ && !copyToWindowSurface()) showScaled();
+    if (overlay_) overlay_(window);
+}
+
+bool SdlRenderer::copyToWindowSurface() {
+    // Everything SDL was asked to draw on the window is drawn before the frame's pixels go in.
+    SDL_RenderFlush(shown_.get());
+    SDL_Surface* out = SDL_GetWindowSurface(SDL_RenderGetWindow(shown_.get()));
+    if (!out || out->w != surface_->w || out->h != surface_->h || !isWindowFormatCopied(out->format->format))
+        return false;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    copyToWindowFormat(*surface_, out->format->format, out->pixels, out->pitch);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
+}
+
+void SdlRenderer::showScaled() {
+    SDL_Renderer* window = shown_.get();
+    // Bars of the clear colour where the window is not the frame's shape.
+    SDL_SetRenderDrawColor(window, lastClear_.r, lastClear_.g, lastClear_.b, 255);
+    SDL_RenderClear(window);
+    Uint32 format = 0;
+    SDL_QueryTexture(shownFrame_.get(), &format, nullptr, nullptr, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shownFrame_.get(), nullptr, &pixels, &pitch) == 0) {
+        copyToWindowFormat(*surface_, format, pixels, pitch);
+        SDL_UnlockTexture(shownFrame_.get());
+    }
+    SDL_RenderCopy(window, shownFrame_.get(), nullptr, nullptr);
 }
 
 void SdlRenderer::convert(const DrawList& list) {
@@ -447,20 +510,21 @@ void SdlRenderer::submit(Rgb clearColour, bool replay) {
 }
 
 bool SdlRenderer::savePng(const std::string& path) {
-    if (surface_) return writePng(surface_.get(), path);
+    SDL_Renderer* window = windowRenderer();
+    if (!window) return writePng(surface_.get(), path);
     // A window's back buffer is undefined once presented: draw the last frame again, unshown.
-    submit(lastClear_, true);
-    if (overlay_) overlay_(renderer_.get());
+    if (!shown_) submit(lastClear_, true);
+    compose();
     // The window as it shows the frame, bars and all: read with the scaling off, since SDL
     // reads a scaled viewport with sizes rounded in ways its getters do not repeat.
     int logicalWidth = 0, logicalHeight = 0, width = 0, height = 0;
-    SDL_RenderGetLogicalSize(renderer_.get(), &logicalWidth, &logicalHeight);
-    SDL_RenderSetLogicalSize(renderer_.get(), 0, 0);
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    SDL_RenderGetLogicalSize(window, &logicalWidth, &logicalHeight);
+    SDL_RenderSetLogicalSize(window, 0, 0);
+    SDL_GetRendererOutputSize(window, &width, &height);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                           shot->pitch) == 0;
-    SDL_RenderSetLogicalSize(renderer_.get(), logicalWidth, logicalHeight);
+    bool ok =
+        shot && SDL_RenderReadPixels(window, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    SDL_RenderSetLogicalSize(window, logicalWidth, logicalHeight);
     if (!ok) log("screenshot failed: %s (%s)", path.c_str(), SDL_GetError());
     ok = ok && writePng(shot, path);
     if (shot) SDL_FreeSurface(shot);

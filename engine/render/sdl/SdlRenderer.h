@@ -16,19 +16,22 @@ class Texture;
 // unmirrored quad of one colour is a copy (SDL_RenderCopyF, its colour and opacity through the
 // texture's colour and alpha modulation) or, untextured, a fill (SDL_RenderFillRectF); the rest
 // (rotated, mirrored or shaded quads) go to SDL_RenderGeometry, consecutive ones of a texture in
-// one call. On the off-screen surface, opaque rectangles are unblended SDL copies, fills are
-// SDL's, and every other sprite of one colour is drawn by our own blit (render/sdl/QuadBlit.h);
-// geometry is left for shaded quads. The clear is left out under opaque layers that cover the
-// frame.
-// All buffers keep their capacity from frame to frame. Two targets: a window (accelerated when
-// the machine has it, software otherwise) and an off-screen surface drawn in software, for
-// headless runs and screenshots.
+// one call. On the off-screen surface (which a software window draws on too), opaque rectangles
+// are unblended SDL copies, fills are SDL's, and every other sprite of one colour is drawn by our
+// own blit (render/sdl/QuadBlit.h); geometry is left for shaded quads. The clear is left out
+// under opaque layers that cover the frame. All buffers keep their capacity from frame to frame.
+// Three targets: a window drawn by SDL's renderer for it, an off-screen surface drawn in software
+// (headless runs and screenshots), and a window shown from such a surface, for machines whose GPU
+// is itself software: the frame is drawn as off-screen and copied to the window whole.
 class SdlRenderer : public Renderer {
   public:
     // An off-screen target of that many pixels; null (with a log line) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     // A renderer that draws into the window; null (with a log line) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    // A renderer that draws frames of that many pixels off-screen and shows each on the window
+    // through SDL's software renderer for it; null (with a log line) on failure.
+    static std::unique_ptr<SdlRenderer> createForSoftwareWindow(SDL_Window* window, int width, int height);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -45,9 +48,13 @@ class SdlRenderer : public Renderer {
     // the frame's draw list: the launcher's messages.
     void setOverlay(std::function<void(SDL_Renderer*)> overlay) { overlay_ = std::move(overlay); }
 
-    // SDL's renderer behind this one.
+    // SDL's renderer that draws the frame.
     SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
-    // The off-screen target's pixels; null for a window.
+    // SDL's renderer that shows the frame on the window (its logical size scales the frame to
+    // fit, the overlay draws on it); null off-screen.
+    SDL_Renderer* windowRenderer() const;
+    // The pixels the frame is drawn in, off-screen or for a software window; null when SDL's
+    // window renderer draws it.
     SDL_Surface* surface() const { return surface_.get(); }
     // The uploaded copies of the textures drawn so far.
     TextureUpload& uploads() { return uploads_; }
@@ -90,6 +97,13 @@ class SdlRenderer : public Renderer {
     // Clears and issues the frame's calls. A replay skips calls whose texture has been destroyed
     // since the frame was listed.
     void submit(Rgb clearColour, bool replay);
+    // Puts the frame on the window, the overlay over it; not yet shown.
+    void compose();
+    // A software window of the frame's size takes the frame's pixels straight into its own;
+    // false, with nothing done, for any other.
+    bool copyToWindowSurface();
+    // The frame scaled to fit the software window, through SDL's copy of it.
+    void showScaled();
 
     // Declared in this order so the texture copies go before the renderer, and it before its surface.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_; // null for a window
@@ -105,6 +119,10 @@ class SdlRenderer : public Renderer {
     std::function<void(SDL_Renderer*)> overlay_;
     int drawCalls_ = 0;
     bool cleared_ = true;
+    // A software window's renderer and the copy of the frame it shows; null otherwise. Last, so
+    // that they go first.
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> shown_{nullptr, SDL_DestroyRenderer};
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> shownFrame_{nullptr, SDL_DestroyTexture};
 };
 
 } // namespace spoke
