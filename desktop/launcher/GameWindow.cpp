@@ -63,6 +63,7 @@ SDL_Rect placeWindow(int frameWidth, int frameHeight, int windowWidth, int windo
 
 std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWidth, int windowHeight,
                                              std::string& why) {
+    SoftwareGpuCheck gpuCheck;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -82,7 +83,7 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
         return nullptr;
     }
     setWindowIcon(window);
-    if (acceleratedRendererIsSoftware(window)) preferSoftwareRenderer();
+    if (gpuCheck.isSoftware()) preferSoftwareRenderer();
     std::unique_ptr<spoke::SdlRenderer> renderer = spoke::SdlRenderer::createForWindow(window);
     // The frame keeps its pixels at any window size: SDL scales it to fit, aspect kept, with
     // bars of the clear colour, and maps the mouse through the same scale.
