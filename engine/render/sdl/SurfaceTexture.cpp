@@ -67,8 +67,10 @@ Texture* Texture::createFromFile(const std::string& name) {
 void Texture::reloadPixels() const {
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * kBytesPerPixel, 0);
     SDL_Surface* rgba = decode(name_);
-    if (rgba && rgba->w == width_ && rgba->h == height_) copyRows(*rgba, pixels_.data(), pitch());
-    else if (rgba) log("texture %s: its file no longer holds its pixels", name_.c_str());
+    if (rgba && rgba->w == width_ && rgba->h == height_)
+        copyRows(*rgba, pixels_.data(), pitch());
+    else if (rgba)
+        log("texture %s: its file no longer holds its pixels", name_.c_str());
     if (rgba) SDL_FreeSurface(rgba);
 }
 

@@ -176,8 +176,8 @@ void TextureUpload::upload(Texture* texture, Copy& copy, const SDL_Rect* rect, b
     }
     // A whole copy is made from the texture's pixels; a rectangle's may come from the whole copy.
     const Texels read(texture, rect ? entries_[texture].whole : Copy{});
-    if (SDL_UpdateTexture(copy.texture, nullptr, read.at(rect ? rect->x : 0, rect ? rect->y : 0), read.pitch()) !=
-        0) {
+    if (SDL_UpdateTexture(copy.texture, nullptr, read.at(rect ? rect->x : 0, rect ? rect->y : 0),
+                          read.pitch()) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }
