@@ -148,6 +148,7 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
         const float dt = runner.nextDelta(secondsSince(last));
         if (beforeFrame) beforeFrame(dt);
         runner.frame(dt);
+        embeddedJvmMayStart();
         if (quitRequested()) break;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);

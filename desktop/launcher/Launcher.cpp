@@ -184,11 +184,11 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
     if (!o.headless) spoke::AudioEngine::shared().openSoundDevice();
 
     // The JVM starts on a thread of its own; the bridge calls made before it is ready wait for
-    // the host. A window launches meanwhile and hands them over in the first frame the host is
-    // ready. Headless, the launch waits for the host, so that every call reaches it as it is
-    // made, in the order a phone has (the title enters before its music starts), and every run
-    // traces alike.
-    beginEmbeddedJvmStart(dataFolder);
+    // the host. A window launches and draws its first frame first, then starts the JVM and hands
+    // the calls over in the first frame the host is ready. Headless, the launch waits for the
+    // host, so that every call reaches it as it is made, in the order a phone has (the title
+    // enters before its music starts), and every run traces alike.
+    beginEmbeddedJvmStart(dataFolder, !o.headless);
     if (o.headless) finishEmbeddedJvmStart();
     makeApplication();
     spoke::Application* app = spoke::Application::instance();
