@@ -6,3 +6,5 @@ target_link_options(first_frame_probe PRIVATE "LINKER:--no-as-needed")
 target_link_libraries(first_frame_probe PRIVATE unicycle_launcher unicycle_native)
 target_compile_definitions(first_frame_probe PRIVATE BENCH_ASSETS="${PROJECT_SOURCE_DIR}/assets")
 add_dependencies(first_frame_probe unicycle_host_classes)
+# Beside the benchmarks, where the script looks for it.
+set_target_properties(first_frame_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
