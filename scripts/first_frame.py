@@ -2,16 +2,17 @@
 """Time to the first frame of the game beside a bare process that loads the same assets.
 
 Runs bench/first_frame_probe (built by the release preset; built here when it is not) in its two modes, interleaved, one
-process a sample: "game" is the launcher in a window with the sound device, the embedded JVM and
-the game, up to the start of frame 0 (everything the title draws loaded); "bare" opens the same
+process a sample: "game" is the launcher in a window with the sound device, the embedded JVM (a
+window starts it once frame 0 is drawn) and the game, up to the start of frame 0 (everything the
+title draws loaded); "bare" opens the same
 window and sound device and loads the three shared sheets, the font and the eight sounds. The
 window is on a virtual X display (Xvfb) of its own, the sound on SDL's dummy driver. Prints the
 median and the range of each and the ratio of the medians. With --love, a third mode, "love",
 is LÖVE (/usr/bin/love, Debian's love package) running bench/love/first_frame: the same sheets,
 font and sounds loaded, up to the start of its first frame, its sound on OpenAL's null device;
-it is interleaved with the other two and compared with "game" too. With --cores N,M,... each
-process is pinned to one of those cores in turn (taskset), so that what the JVM does beside the
-loading shows as it would on a machine with those cores.
+it is interleaved with the other two and compared with "game" too. With --cores LIST every
+process runs on those cores alone (taskset -c LIST): on one core, whatever runs beside the
+loading (the window's GPU check, threads) delays it as on a machine with one core.
 
     scripts/first_frame.py [--probe build/release/bench/first_frame_probe] [--runs 15] [--love]
                            [--cores 3]
