@@ -224,10 +224,6 @@ std::vector<std::string> vmOptions(const std::string& dataFolder) {
         // it for thousands of loops before the first collection, and the process grows all that
         // while. A young generation of a megabyte is collected every few dozen loops instead.
         "-Xmn1m",
-        // A ride holds well under a megabyte of the host's objects; the default heap (a quarter of
-        // the machine's memory at most) would let a host that leaks take gigabytes first.
-        "-Xms4m",
-        "-Xmx64m",
         // The host is called a few times a screen; compiling its methods as they warm up only
         // grew the process (code and the compilers' own memory) for nothing it would notice.
         "-Xint",
