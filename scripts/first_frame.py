@@ -2,7 +2,7 @@
 """Time to the first frame of the game beside a bare process that loads the same assets.
 
 Runs bench/first_frame_probe (built by the release preset; built here when it is not) in its two modes, interleaved, one
-process a sample: "game" is the launcher in a window with the sound device, the embedded JVM (a
+process a sample: "game" is the launcher in a window with the sound device, the embedded JVM (on one core a
 window starts it once frame 0 is drawn) and the game, up to the start of frame 0 (everything the
 title draws loaded); "bare" opens the same
 window and sound device and loads the three shared sheets, the font and the eight sounds. The
