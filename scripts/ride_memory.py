@@ -3,11 +3,12 @@
 
 Opens a virtual X display (Xvfb, so the window draws through Mesa's software GL and the
 launcher picks SDL's software renderer), runs the launcher there with --autopilot (a rider
-that starts each run and rides it, run after run) and the sound on SDL's dummy driver, and
-reads the process's resident set size every few seconds. Prints the size after the warm-up,
-the peak, the last sample and the growth from the first minute after the warm-up to the last
-one; with --samples FILE it also writes every sample ("seconds kB" a line). With --no-jvm the
-launcher finds no JDK, for the same figures without the embedded JVM.
+that rides each run) and the sound on SDL's dummy driver, presses Return every two seconds
+(xdotool) so that the title starts a run and the result retries, run after run, and reads the
+process's resident set size every few seconds. Prints the size after the warm-up, the peak,
+the last sample, the growth from the first minute after the warm-up to the last one and the
+runs ridden; with --samples FILE it also writes every sample ("seconds kB" a line). With
+--no-jvm the launcher finds no JDK, for the same figures without the embedded JVM.
 
     scripts/ride_memory.py [--bin build/release/desktop/unicycle] [--minutes 30]
                            [--every 5] [--warm-up 20] [--samples FILE] [--no-jvm]
@@ -24,6 +25,10 @@ from first_frame import start_display
 from loop_memory import rss_kb
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Return presses the screen's main button: start on the title, retry on the result.
+PRESS_SECONDS = 2
+# The cheer that greets the first tap of a run.
+RUN_STARTS = '"op":"playEffect","file":"SE_Cheer.mp3"'
 
 
 def mean(values):
@@ -39,8 +44,8 @@ def main():
     parser.add_argument("--samples", help="write every sample to this file")
     parser.add_argument("--no-jvm", action="store_true")
     args = parser.parse_args()
-    if not shutil.which("Xvfb"):
-        sys.exit("Xvfb is needed (scripts/setup.sh installs it)")
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        sys.exit("Xvfb and xdotool are needed (scripts/setup.sh installs them)")
     work = tempfile.mkdtemp(prefix="ride_memory-")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
@@ -50,14 +55,26 @@ def main():
     env["DISPLAY"] = display
     samples = []
     try:
-        game = subprocess.Popen([args.bin, "--autopilot", "--data-dir", os.path.join(work, "data")],
+        trace = os.path.join(work, "trace.jsonl")
+        game = subprocess.Popen([args.bin, "--autopilot", "--trace", trace, "--data-dir",
+                                 os.path.join(work, "data")],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         started = time.monotonic()
         end = started + args.minutes * 60
+        next_sample = started + args.every
+        window = None
         while game.poll() is None and time.monotonic() < end:
-            time.sleep(args.every)
-            if game.poll() is None:
+            time.sleep(PRESS_SECONDS)
+            if window is None:
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Unicycle$"],
+                                       env=env, capture_output=True, text=True).stdout.split()
+                window = found[0] if found else None
+            if window is not None:
+                subprocess.run(["xdotool", "windowfocus", window, "key", "Return"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if game.poll() is None and time.monotonic() >= next_sample:
                 samples.append((time.monotonic() - started, rss_kb(game.pid)))
+                next_sample += args.every
         ended_early = game.poll() is not None
         game.terminate()
         game.wait()
@@ -80,6 +97,9 @@ def main():
           f"at {counted[-1][0]:.0f} s: {counted[-1][1] / 1024:.1f} MiB ({len(samples)} samples)")
     print(f"JVM {jvm}: growth from the first minute to the last: "
           f"{(mean(last_minute) - mean(first_minute)) / 1024:.2f} MiB")
+    with open(trace) as lines:
+        runs = sum(1 for line in lines if RUN_STARTS in line)
+    print(f"JVM {jvm}: {runs} runs ridden")
 
 
 if __name__ == "__main__":
