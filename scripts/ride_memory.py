@@ -56,9 +56,10 @@ def main():
     samples = []
     try:
         trace = os.path.join(work, "trace.jsonl")
+        said = open(os.path.join(work, "console.txt"), "w+")
         game = subprocess.Popen([args.bin, "--autopilot", "--trace", trace, "--data-dir",
                                  os.path.join(work, "data")],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+                                stdout=said, stderr=subprocess.STDOUT, env=env)
         started = time.monotonic()
         end = started + args.minutes * 60
         next_sample = started + args.every
@@ -81,11 +82,13 @@ def main():
     finally:
         server.terminate()
         server.wait()
-    if ended_early:
-        sys.exit(f"the ride ended after {samples[-1][0] if samples else 0:.0f} s (exit {game.returncode})")
     if args.samples:
         with open(args.samples, "w") as out:
             out.writelines(f"{seconds:.1f} {kb}\n" for seconds, kb in samples)
+    if ended_early:
+        said.seek(0)
+        sys.exit(f"the ride ended after {samples[-1][0] if samples else 0:.0f} s (exit {game.returncode}); "
+                 f"the game said:\n{said.read()[-2000:]}")
     counted = [(s, kb) for s, kb in samples if s >= args.warm_up]
     if len(counted) < 2:
         sys.exit("too few samples after the warm-up: ride longer or sample more often")
