@@ -4,8 +4,9 @@
 // interleaved and compares them.
 //
 //   first_frame_probe game  the launcher in a window (headless without a display), the sound
-//                           device, the embedded JVM and the game: the time when frame 0 starts,
-//                           everything it draws loaded
+//                           device, the embedded JVM (in a window on one core it starts once
+//                           frame 0 is drawn) and the game: the time when frame 0 starts, everything it
+//                           draws loaded
 //   first_frame_probe bare  the same window (or off-screen surface) and sound device, the three
 //                           shared sheets, the font and the eight sounds: the time when they
 //                           are loaded

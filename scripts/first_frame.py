@@ -2,13 +2,20 @@
 """Time to the first frame of the game beside a bare process that loads the same assets.
 
 Runs bench/first_frame_probe (built by the release preset; built here when it is not) in its two modes, interleaved, one
-process a sample: "game" is the launcher in a window with the sound device, the embedded JVM and
-the game, up to the start of frame 0 (everything the title draws loaded); "bare" opens the same
+process a sample: "game" is the launcher in a window with the sound device, the embedded JVM (on one core a
+window starts it once frame 0 is drawn) and the game, up to the start of frame 0 (everything the
+title draws loaded); "bare" opens the same
 window and sound device and loads the three shared sheets, the font and the eight sounds. The
 window is on a virtual X display (Xvfb) of its own, the sound on SDL's dummy driver. Prints the
-median and the range of each and the ratio of the medians.
+median and the range of each and the ratio of the medians. With --love, a third mode, "love",
+is LÖVE (/usr/bin/love, Debian's love package) running bench/love/first_frame: the same sheets,
+font and sounds loaded, up to the start of its first frame, its sound on OpenAL's null device;
+it is interleaved with the other two and compared with "game" too. With --cores LIST every
+process runs on those cores alone (taskset -c LIST): on one core, whatever runs beside the
+loading (the window's GPU check, threads) delays it as on a machine with one core.
 
-    scripts/first_frame.py [--probe build/release/bench/first_frame_probe] [--runs 15]
+    scripts/first_frame.py [--probe build/release/bench/first_frame_probe] [--runs 15] [--love]
+                           [--cores 3]
 """
 import argparse
 import os
@@ -35,9 +42,19 @@ def start_display():
     sys.exit("no free X display for Xvfb")
 
 
-def sample(probe, mode, env):
+LOVE_GAME = os.path.join(ROOT, "bench/love/first_frame")
+
+
+def command(probe, mode):
+    if mode == "love":
+        return ["love", LOVE_GAME, os.path.join(ROOT, "assets")]
+    return [probe, mode]
+
+
+def sample(probe, mode, env, cores):
     started = time.monotonic() * 1000
-    out = subprocess.run([probe, mode], capture_output=True, text=True, env=env, timeout=60)
+    pinned = ["taskset", "-c", cores] if cores else []
+    out = subprocess.run(pinned + command(probe, mode), capture_output=True, text=True, env=env, timeout=60)
     for line in out.stdout.splitlines():
         if line.startswith("first_frame_ms "):
             return float(line.split()[1]) - started
@@ -60,7 +77,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--probe", default=DEFAULT_PROBE)
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--love", action="store_true", help="LÖVE loading the same files, as a third mode")
+    parser.add_argument("--cores", help="the cores each process may use, as taskset -c takes them")
     args = parser.parse_args()
+    if args.love and not shutil.which("love"):
+        sys.exit("first_frame: --love needs LÖVE (Debian's love package)")
     if args.probe == DEFAULT_PROBE and not os.access(args.probe, os.X_OK):
         build_probe()
     if not os.access(args.probe, os.X_OK):
@@ -69,13 +90,15 @@ def main():
         sys.exit("Xvfb is needed (scripts/setup.sh installs it)")
     server, display = start_display()
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
         env.pop("SDL_VIDEODRIVER", None)
-        times = {"game": [], "bare": []}
-        sample(args.probe, "game", env)  # warms the file cache for both
+        modes = ("bare", "game", "love") if args.love else ("bare", "game")
+        times = {mode: [] for mode in modes}
+        for mode in modes:
+            sample(args.probe, mode, env, args.cores)  # warms the file cache
         for _ in range(args.runs):
-            for mode in ("bare", "game"):
-                times[mode].append(sample(args.probe, mode, env))
+            for mode in modes:
+                times[mode].append(sample(args.probe, mode, env, args.cores))
     finally:
         server.terminate()
         server.wait()
@@ -83,6 +106,8 @@ def main():
         print(f"{mode}: median {statistics.median(values):.1f} ms, "
               f"min {min(values):.1f}, max {max(values):.1f} ({len(values)} runs)")
     print(f"game / bare: {statistics.median(times['game']) / statistics.median(times['bare']):.2f}")
+    if args.love:
+        print(f"game / love: {statistics.median(times['game']) / statistics.median(times['love']):.2f}")
 
 
 if __name__ == "__main__":

@@ -47,6 +47,23 @@ JavaVM* gVm = nullptr;
 // The start under way on its own thread, and whether it has ended.
 std::thread gStarting;
 std::atomic<bool> gStartEnded{true};
+// Whether the start begun may go ahead (a window's waits for its first frame), or is called
+// off because the game ended first.
+enum class Go { Wait, Start, CalledOff };
+std::mutex gGoMutex;
+std::condition_variable gGoChanged;
+Go gGo = Go::Start;
+
+// False when the start was no longer waiting.
+bool setGo(Go go) {
+    {
+        std::lock_guard<std::mutex> lock(gGoMutex);
+        if (gGo != Go::Wait) return false;
+        gGo = go;
+    }
+    gGoChanged.notify_all();
+    return true;
+}
 
 std::string environmentText(const char* name) {
     const char* value = std::getenv(name);
@@ -476,15 +493,29 @@ bool startEmbeddedJvm(const std::string& dataFolder) {
     return gState == State::Running;
 }
 
-void beginEmbeddedJvmStart(const std::string& dataFolder) {
+void beginEmbeddedJvmStart(const std::string& dataFolder, bool afterFirstFrame) {
     if (gStarting.joinable()) return;
     spoke::jni::holdCalls();
     gStartEnded = false;
+    {
+        std::lock_guard<std::mutex> lock(gGoMutex);
+        gGo = afterFirstFrame ? Go::Wait : Go::Start;
+    }
     gStarting = std::thread([dataFolder] {
+        Go go;
+        {
+            std::unique_lock<std::mutex> lock(gGoMutex);
+            gGoChanged.wait(lock, [] { return gGo != Go::Wait; });
+            go = gGo;
+        }
         // The main thread attaches itself to the JVM at its first bridge call.
-        startEmbeddedJvm(dataFolder);
+        if (go == Go::Start) startEmbeddedJvm(dataFolder);
         gStartEnded = true;
     });
+}
+
+void embeddedJvmMayStart() {
+    setGo(Go::Start);
 }
 
 bool embeddedJvmStartEnded() {
@@ -498,6 +529,8 @@ bool finishEmbeddedJvmStart() {
 }
 
 void stopEmbeddedJvm() {
+    // A start still waiting for the first frame is not made at all: its calls do nothing.
+    if (setGo(Go::CalledOff)) gStarting.join();
     if (!gStartEnded) {
         // A host whose start never ends (a class initialiser that waits for good) must not keep
         // the game from ending: the start is left to the end of the process, its calls unmade.

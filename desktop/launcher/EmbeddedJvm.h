@@ -18,7 +18,12 @@ bool startEmbeddedJvm(const std::string& dataFolder);
 // Starts the JVM as startEmbeddedJvm does, but on a thread of its own, so that the game can
 // launch and load its assets meanwhile. Until finishEmbeddedJvmStart the bridge's calls wait
 // (spoke::jni::holdCalls). Call from the main thread, at most once before each finish.
-void beginEmbeddedJvmStart(const std::string& dataFolder);
+// With afterFirstFrame the thread waits for embeddedJvmMayStart before it starts the JVM: a
+// window's first frame then does not share its core with the JVM's start.
+void beginEmbeddedJvmStart(const std::string& dataFolder, bool afterFirstFrame = false);
+
+// Lets a start begun afterFirstFrame go ahead; does nothing otherwise.
+void embeddedJvmMayStart();
 
 // True when no start is under way, or the one begun has ended (with a host or without).
 bool embeddedJvmStartEnded();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace launcher {
@@ -63,6 +64,8 @@ SDL_Rect placeWindow(int frameWidth, int frameHeight, int windowWidth, int windo
 
 std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWidth, int windowHeight,
                                              std::string& why) {
+    std::optional<SoftwareGpuCheck> gpuCheck;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) gpuCheck.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -84,7 +87,7 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, int windowWi
     setWindowIcon(window);
     // On a GPU that is itself software the frame is drawn as headless runs draw it, and shown
     // by SDL's software renderer. A renderer named in SDL_RENDER_DRIVER is the one used.
-    const bool softwareGpu = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && acceleratedRendererIsSoftware(window);
+    const bool softwareGpu = gpuCheck && gpuCheck->isSoftware();
     if (softwareGpu) turnOffFramebufferAcceleration();
     std::unique_ptr<spoke::SdlRenderer> renderer =
         softwareGpu ? spoke::SdlRenderer::createForSoftwareWindow(window, width, height)
@@ -153,6 +156,7 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
         const float dt = runner.nextDelta(secondsSince(last));
         if (beforeFrame) beforeFrame(dt);
         runner.frame(dt);
+        embeddedJvmMayStart();
         if (quitRequested()) break;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);

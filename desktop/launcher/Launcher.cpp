@@ -29,10 +29,18 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sched.h>
 #include <system_error>
 
 namespace launcher {
 namespace {
+
+// The cores this process may run on.
+int coresToRunOn() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
 
 // Names the window's view and the per-user settings folder.
 constexpr const char* kAppName = "unicycle";
@@ -185,10 +193,11 @@ int runGame(const Options& o, HeadlessPlan& plan, TraceFile& trace, InputRecorde
 
     // The JVM starts on a thread of its own; the bridge calls made before it is ready wait for
     // the host. A window launches meanwhile and hands them over in the first frame the host is
-    // ready. Headless, the launch waits for the host, so that every call reaches it as it is
-    // made, in the order a phone has (the title enters before its music starts), and every run
-    // traces alike.
-    beginEmbeddedJvmStart(dataFolder);
+    // ready; on a single core the JVM's start would hold up the launch, so there it starts once
+    // the first frame is drawn. Headless, the launch waits for the host, so that every call
+    // reaches it as it is made, in the order a phone has (the title enters before its music
+    // starts), and every run traces alike.
+    beginEmbeddedJvmStart(dataFolder, !o.headless && coresToRunOn() == 1);
     if (o.headless) finishEmbeddedJvmStart();
     makeApplication();
     spoke::Application* app = spoke::Application::instance();

@@ -25,6 +25,15 @@ Texture* Texture::create(int width, int height, Rgba fill, const std::string& na
     return pooled(texture);
 }
 
+std::vector<uint8_t>& Texture::keptPixels() const {
+    if (pixels_.empty() && fromFile_) reloadPixels();
+    return pixels_;
+}
+
+void Texture::dropPixels() {
+    if (fromFile_) std::vector<uint8_t>().swap(pixels_);
+}
+
 void Texture::addRegion(const TexelRect& region) {
     if (std::find(regions_.begin(), regions_.end(), region) == regions_.end()) regions_.push_back(region);
 }

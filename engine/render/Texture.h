@@ -64,8 +64,15 @@ class Texture : public Object {
     int pixelHeight() const { return height_; }
     // Bytes from one row to the next.
     int pitch() const { return width_ * kBytesPerPixel; }
-    uint8_t* pixels() { return pixels_.data(); }
-    const uint8_t* pixels() const { return pixels_.data(); }
+    // A texture whose pixels were dropped decodes its file again when they are next read.
+    uint8_t* pixels() { return keptPixels().data(); }
+    const uint8_t* pixels() const { return keptPixels().data(); }
+
+    // A file's pixels never change once loaded: a renderer that holds a copy it draws and reads
+    // from drops them (a sheet is megabytes), and no other texture's.
+    bool isFromFile() const { return fromFile_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+    void dropPixels();
 
     // Pixels changed: the renderer uploads them again before the next draw.
     void markDirty() { ++version_; }
@@ -81,11 +88,17 @@ class Texture : public Object {
 
   private:
     Texture() = default;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t>& keptPixels() const;
+    // Decodes the file into pixels_ again (transparent, logged, when it no longer can be).
+    // Defined with createFromFile.
+    void reloadPixels() const;
+
+    mutable std::vector<uint8_t> pixels_;
     std::vector<TexelRect> regions_;
     std::string name_;
     int width_ = 0, height_ = 0;
     uint32_t version_ = 1;
+    bool fromFile_ = false;
     TextureLifetime lifetime_{this};
 };
 

@@ -7,6 +7,7 @@
 #include "runtime/View.h"
 #include "scratch_folder.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -392,6 +394,33 @@ TEST_F(EmbeddedJvmDeathTest, AStoppedJvmDoesNotStartAgain) {
             std::exit(asExpected ? 0 : 1);
         },
         testing::ExitedWithCode(0), "once per process|one JVM");
+}
+
+// A window on one core starts the JVM once its first frame is drawn: until then nothing starts,
+// and a game that ends first calls the start off instead of leaving it behind.
+TEST_F(EmbeddedJvmDeathTest, AStartThatWaitsForTheFirstFrameStartsOnlyWhenLet) {
+    for (const bool let : {true, false}) {
+        SCOPED_TRACE(let ? "let start" : "called off");
+        EXPECT_EXIT(
+            {
+                bool asExpected = false;
+                {
+                    const scratch::ScratchFolder folder;
+                    launcher::beginEmbeddedJvmStart(folder.file("data"), true);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    const bool waited = !launcher::embeddedJvmStartEnded() && !spoke::jni::javaVM();
+                    if (let) {
+                        launcher::embeddedJvmMayStart();
+                        asExpected = waited && launcher::finishEmbeddedJvmStart() && spoke::jni::javaVM();
+                    } else {
+                        launcher::stopEmbeddedJvm();
+                        asExpected = waited && launcher::embeddedJvmStartEnded() && !spoke::jni::javaVM();
+                    }
+                }
+                std::exit(asExpected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

@@ -270,6 +270,15 @@ class WindowTest(WindowCase):
         self.wait_frames(30)
         self.assertIsNone(self.game.poll(), "the game still runs")
 
+    def test_under_a_software_gpu_the_gl_driver_stays_out_of_the_game(self):
+        # Xvfb's GL is Mesa's llvmpipe: the window draws with SDL's software renderer, and the GL
+        # driver that told it so was loaded by a process of its own, not the game's.
+        self.start_game()
+        self.wait_frames(10)
+        with open(f"/proc/{self.game.pid}/maps") as maps:
+            loaded = {line.split()[-1] for line in maps if "/" in line}
+        self.assertEqual({path for path in loaded if path.endswith("_dri.so") or "libLLVM" in path}, set())
+
     def test_closing_the_window_quits_cleanly_and_the_console_leaves_out_debug_lines(self):
         self.start_game()
         self.start_a_run()

@@ -17,6 +17,35 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 } // namespace
 
+// The texels of a texture as the renderer reads them: its own pixels while it has them, else
+// (a file's texture in a window on the software renderer) the whole SDL copy's, which that
+// renderer keeps in memory and hands out without copying.
+class TextureUpload::Texels {
+  public:
+    Texels(Texture* texture, const Copy& whole) {
+        if (texture->hasPixels() || !texture->isFromFile() || !whole.streaming ||
+            SDL_LockTexture(whole.texture, nullptr, reinterpret_cast<void**>(&first_), &pitch_) != 0) {
+            first_ = texture->pixels();
+            pitch_ = texture->pitch();
+            return;
+        }
+        locked_ = whole.texture;
+    }
+    ~Texels() {
+        if (locked_) SDL_UnlockTexture(locked_);
+    }
+    Texels(const Texels&) = delete;
+    Texels& operator=(const Texels&) = delete;
+
+    const uint8_t* at(int x, int y) const { return first_ + y * pitch_ + x * Texture::kBytesPerPixel; }
+    int pitch() const { return pitch_; }
+
+  private:
+    uint8_t* first_ = nullptr;
+    int pitch_ = 0;
+    SDL_Texture* locked_ = nullptr;
+};
+
 TextureUpload::TextureUpload(SDL_Renderer* renderer, SDL_Surface* target)
     : renderer_(renderer), target_(target), software_(isSoftware(renderer)) {
     TextureLifetime::addObserver(this);
@@ -58,7 +87,7 @@ SDL_Texture* TextureUpload::get(Texture* texture, CopyKind kind, const SDL_Rect*
     return copy.texture;
 }
 
-bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
+bool TextureUpload::isOpaque(Texture* texture, const SDL_Rect& texels) {
     Entry& entry = entries_.try_emplace(texture).first->second;
     if (entry.opacityVersion != texture->version()) {
         entry.opacity.clear();
@@ -70,8 +99,9 @@ bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
             return known.opaque;
     bool opaque = texels.x >= 0 && texels.y >= 0 && texels.x + texels.w <= texture->pixelWidth() &&
                   texels.y + texels.h <= texture->pixelHeight();
+    const Texels read(texture, entry.whole);
     for (int y = texels.y; opaque && y < texels.y + texels.h; ++y) {
-        const uint8_t* row = texture->pixels() + y * texture->pitch() + texels.x * Texture::kBytesPerPixel;
+        const uint8_t* row = read.at(texels.x, y);
         for (int x = 0; x < texels.w; ++x)
             if (row[x * Texture::kBytesPerPixel + 3] != 255) {
                 opaque = false;
@@ -85,11 +115,16 @@ bool TextureUpload::isOpaque(const Texture* texture, const SDL_Rect& texels) {
 void TextureUpload::textureReady(Texture* texture) {
     // An off-screen target draws blended quads from the texture's own pixels.
     if (!target_) buildBlitter(get(texture));
-    if (!software_) return;
-    for (const TexelRect& region : texture->regions()) {
-        const SDL_Rect rect{region.x, region.y, region.width, region.height};
-        if (isOpaque(texture, rect)) buildBlitter(get(texture, kUnblended, &rect, nullptr));
+    if (software_) {
+        for (const TexelRect& region : texture->regions()) {
+            const SDL_Rect rect{region.x, region.y, region.width, region.height};
+            if (isOpaque(texture, rect)) buildBlitter(get(texture, kUnblended, &rect, nullptr));
+        }
     }
+    // A window's renderer reads a file's texels from its whole copy from now on (the GPU one
+    // never reads them again): the texture's own go.
+    const Copy& whole = entries_[texture].whole;
+    if (!target_ && whole.texture && (whole.streaming || !software_)) texture->dropPixels();
 }
 
 void TextureUpload::buildBlitter(SDL_Texture* copy) {
@@ -121,8 +156,13 @@ void TextureUpload::upload(Texture* texture, Copy& copy, const SDL_Rect* rect, b
         copy.texture = nullptr;
     }
     if (!copy.texture) {
-        copy.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        // A window's software renderer keeps a texture's pixels in memory as they are, and hands
+        // a streaming one's out: the texture's own need not be kept beside them.
+        const bool streaming = !rect && software_ && !target_ && texture->isFromFile();
+        copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         width, height);
+        copy.streaming = streaming;
         if (!copy.texture) {
             log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
             return;
@@ -134,9 +174,10 @@ void TextureUpload::upload(Texture* texture, Copy& copy, const SDL_Rect* rect, b
         // and its geometry samples the nearest texel anyway: nearest there, linear on the GPU.
         SDL_SetTextureScaleMode(copy.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    const uint8_t* first =
-        texture->pixels() + (rect ? rect->y * texture->pitch() + rect->x * Texture::kBytesPerPixel : 0);
-    if (SDL_UpdateTexture(copy.texture, nullptr, first, texture->pitch()) != 0) {
+    // A whole copy is made from the texture's pixels; a rectangle's may come from the whole copy.
+    const Texels read(texture, rect ? entries_[texture].whole : Copy{});
+    if (SDL_UpdateTexture(copy.texture, nullptr, read.at(rect ? rect->x : 0, rect ? rect->y : 0),
+                          read.pitch()) != 0) {
         log("texture upload failed: %s (%s)", texture->name().c_str(), SDL_GetError());
     }
 }

@@ -39,7 +39,7 @@ class TextureUpload : public TextureObserver {
     // that rectangle for the other ways on a software one.
     SDL_Texture* get(Texture* texture, CopyKind kind, const SDL_Rect* source, SDL_Rect* from);
     // True when every texel of the rectangle is opaque; worked out once a version of the texture.
-    bool isOpaque(const Texture* texture, const SDL_Rect& texels);
+    bool isOpaque(Texture* texture, const SDL_Rect& texels);
     // True when the texture has been seen (and not destroyed since).
     bool has(const Texture* texture) const { return entries_.count(texture) != 0; }
     // Number of textures that have a copy.
@@ -57,6 +57,8 @@ class TextureUpload : public TextureObserver {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
         bool tried = false;
+        // Streaming copies can be read back (SDL_LockTexture).
+        bool streaming = false;
         int width = 0, height = 0;
     };
     struct RectCopy {
@@ -74,6 +76,7 @@ class TextureUpload : public TextureObserver {
         std::vector<Opacity> opacity;
         uint32_t opacityVersion = 0;
     };
+    class Texels;
     // Uploads the texels of `rect` (the whole texture when null) into the copy, blended or not.
     void upload(Texture* texture, Copy& copy, const SDL_Rect* rect, bool blended);
     // Copies one texel of a new copy onto the target and puts the pixel back: SDL's software
