@@ -6,19 +6,17 @@
 
 namespace {
 
-std::array<ScreenMaker, 3>& makers() {
-    static std::array<ScreenMaker, 3> table;
-    return table;
-}
+// Each screen's maker, by its name's number.
+std::array<ScreenMaker, 3> gMakers;
 
 } // namespace
 
 void addScreen(Screen screen, ScreenMaker maker) {
-    makers()[static_cast<std::size_t>(screen)] = std::move(maker);
+    gMakers[static_cast<std::size_t>(screen)] = std::move(maker);
 }
 
 spoke::Scene* makeScreen(Screen screen, const ScreenArgs& args) {
-    const ScreenMaker& maker = makers()[static_cast<std::size_t>(screen)];
+    const ScreenMaker& maker = gMakers[static_cast<std::size_t>(screen)];
     return maker ? maker(args) : nullptr;
 }
 

@@ -136,6 +136,7 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
                     SDL_GetTicks64());
     });
     Uint64 last = SDL_GetPerformanceCounter();
+    bool hostMayStart = false;
     while (frames < 0 || static_cast<long>(runner.frameNumber()) < frames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
@@ -156,7 +157,11 @@ void GameWindow::run(long frames, const std::string& screenshotDir,
         const float dt = runner.nextDelta(secondsSince(last));
         if (beforeFrame) beforeFrame(dt);
         runner.frame(dt);
-        embeddedJvmMayStart();
+        // A host whose start waits for the first frame may start now, once.
+        if (!hostMayStart) {
+            embeddedJvmMayStart();
+            hostMayStart = true;
+        }
         if (quitRequested()) break;
         last = frameStart;
         const double rest = runner.animationInterval() - secondsSince(frameStart);
